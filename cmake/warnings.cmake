@@ -1,0 +1,5 @@
+add_library(zepra_warnings INTERFACE)
+target_compile_options(zepra_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(ZEPRA_WERROR)
+  target_compile_options(zepra_warnings INTERFACE -Werror)
+endif()
