@@ -1,0 +1,9 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace zepra::fw {
+
+using Json = nlohmann::json;
+
+}  // namespace zepra::fw
