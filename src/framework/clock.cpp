@@ -24,6 +24,7 @@ Clock::time_point FakeClock::now() const {
 bool FakeClock::sleep_until(time_point deadline, std::stop_token stop) {
   std::unique_lock lock(mutex_);
   ++shared_.sleepers;
+  ++shared_.started;
   changed_.notify_all();
   bool reached = changed_.wait(lock, stop, [&] { return shared_.now >= deadline; });
   --shared_.sleepers;
@@ -40,6 +41,16 @@ void FakeClock::advance(duration d) {
 bool FakeClock::wait_for_sleepers(std::size_t count, std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, limit, [&] { return shared_.sleepers >= count; });
+}
+
+std::size_t FakeClock::sleeps_started() const {
+  std::lock_guard lock(mutex_);
+  return shared_.started;
+}
+
+bool FakeClock::wait_for_sleeps_started(std::size_t count, std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [&] { return shared_.started >= count; });
 }
 
 std::size_t FakeClock::sleepers() const {

@@ -44,11 +44,17 @@ class FakeClock final : public Clock {
   bool wait_for_sleepers(std::size_t count,
                          std::chrono::milliseconds limit = std::chrono::seconds(10));
   std::size_t sleepers() const;
+  // Sleeps begun since the clock was made; after advance(), waiting for the
+  // next count tells that a woken task has come back to its wait.
+  std::size_t sleeps_started() const;
+  bool wait_for_sleeps_started(std::size_t count,
+                               std::chrono::milliseconds limit = std::chrono::seconds(10));
 
  private:
   struct Shared {
     time_point now{};
     std::size_t sleepers = 0;
+    std::size_t started = 0;
   };
   mutable std::mutex mutex_;  // guards shared_
   std::condition_variable_any changed_;

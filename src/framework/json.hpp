@@ -4,6 +4,7 @@
 
 namespace zepra::fw {
 
-using Json = nlohmann::json;
+// Ordered: records cross the page boundary with their keys in field order.
+using Json = nlohmann::ordered_json;
 
 }  // namespace zepra::fw
