@@ -50,11 +50,17 @@ TEST_F(UpdaterCheck, OnlyAStrictlyNewerVersionIsAnUpdate) {
     std::optional<std::string> reported;
   };
   const Case cases[] = {
-      {"1.0.16", std::nullopt},      {"1.0.15", std::nullopt},           {"0.99.99", std::nullopt},
-      {"1.0.16-rc.1", std::nullopt}, {"1.0.16+build.7", std::nullopt},  // build metadata does not
-                                                                        // order
-      {"1.0.17", "1.0.17"},          {"1.0.17-alpha", "1.0.17-alpha"},   {"1.1.0", "1.1.0"},
-      {"v1.0.17", "1.0.17"},         {"2.0.0+windows", "2.0.0+windows"},
+      {"1.0.16", std::nullopt},
+      {"1.0.15", std::nullopt},
+      {"0.99.99", std::nullopt},
+      {"1.0.16-rc.1", std::nullopt},
+      {"1.0.16+build.7", std::nullopt},  // build metadata does not
+                                         // order
+      {"1.0.17", "1.0.17"},
+      {"1.0.17-alpha", "1.0.17-alpha"},
+      {"1.1.0", "1.1.0"},
+      {"v1.0.17", "1.0.17"},
+      {"2.0.0+windows", "2.0.0+windows"},
   };
   for (const auto& c : cases) {
     server_.publish_manifest(
