@@ -34,10 +34,12 @@ Result<Outcome> update_steps(fw::App& app) {
 
 Result<std::string> check_for_updates(fw::App& app, shell::DesktopState& state) {
   if (!state.try_begin_update()) return fail(std::string(update_text::kAlreadyRunning));
+  // Taken now: once the installer has started, the application is going away.
+  const std::stop_token shutdown = app.runtime().shutdown_token();
   auto outcome = update_steps(app);
   if (outcome && *outcome == Outcome::kInstallerStarted) {
     // The flag stays set: nothing may start another update before the end.
-    wait_for_shutdown(app.runtime().shutdown_token());
+    wait_for_shutdown(shutdown);
     return fail(std::string(update_text::kEndingForInstaller));
   }
   state.end_update();

@@ -30,9 +30,9 @@ class AutoUpdate : public testing::UpdateApp {
 
   // Starts the task as the setup hook does; `ended` settles when it returns.
   void start_task() {
-    app().runtime().spawn([this](std::stop_token stop) {
-      run_auto_update(app(), stop);
-      ended_.set_value();
+    app().runtime().spawn([&app = app(), ended = ended_](std::stop_token stop) {
+      run_auto_update(app, stop);
+      ended->set_value();
     });
     ASSERT_TRUE(clock_->wait_for_sleepers(1));
   }
@@ -50,7 +50,8 @@ class AutoUpdate : public testing::UpdateApp {
 
   std::shared_ptr<fw::FakeClock> clock_ = std::make_shared<fw::FakeClock>();
   fw::Clock::time_point start_ = clock_->now();
-  std::promise<void> ended_;
+  // Shared: the task may end only when the run time goes down with the fixture.
+  std::shared_ptr<std::promise<void>> ended_ = std::make_shared<std::promise<void>>();
 };
 
 TEST_F(AutoUpdate, ChecksAt20SecondsThen21600SecondsAfterEachPassHasEnded) {
@@ -174,7 +175,7 @@ TEST_F(AutoUpdate, AVerifiedPackageInstallsAndEndsTheProgramWithZero) {
   const auto started = installers();
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(support::testing::read_file(started[0]), kFakeExe);
-  EXPECT_EQ(ended_.get_future().wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(ended_->get_future().wait_for(10s), std::future_status::ready);
   EXPECT_EQ(clock_->sleeps_started(), 1u);  // no further pass
 }
 
