@@ -76,6 +76,8 @@ class ReleaseUpdater final : public Updater {
       std::filesystem::remove_all(file->directory, ignored);
       return started;
     }
+    // The exit only ends the event loop; callers treat this success as the
+    // program going away and do nothing more.
     exit_(0);
     return {};
   }
