@@ -38,3 +38,13 @@ zepra_generate_config(${CMAKE_CURRENT_BINARY_DIR}/config_generated
   ZEPRA_CONFIG_GENERATED)
 target_sources(zepra_app PRIVATE ${ZEPRA_CONFIG_GENERATED})
 target_link_libraries(zepra_app PRIVATE PkgConfig::BROTLI)
+
+# The Windows program file carries the icon group, version information and manifest; the
+# program target is defined after this fragment, hence the deferred call.
+function(zepra_add_windows_resources)
+  target_sources(zepra-control-center PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/config/windows/zepra.rc)
+  set_target_properties(zepra-control-center PROPERTIES WIN32_EXECUTABLE ON)
+endfunction()
+if(WIN32)
+  cmake_language(DEFER CALL zepra_add_windows_resources)
+endif()
