@@ -6,7 +6,7 @@
 #include "config/access_check.hpp"
 #include "config/embedded_assets.hpp"
 #include "config/page_address.hpp"
-#include "config/semantic_version.hpp"
+#include "support/semver.hpp"
 
 namespace zepra::config {
 namespace {
@@ -80,8 +80,9 @@ Result<fw::AppContext> build_app_context(std::shared_ptr<const fw::AssetResolver
   context.product_name = std::string(config.identity.product_name);
   context.identifier = std::string(config.identity.identifier);
 
-  if (!is_semantic_version(config.package.version)) {
-    return fail("invalid package version " + std::string(config.package.version));
+  if (auto version = support::parse_semver(config.package.version); !version) {
+    return fail("invalid package version " + std::string(config.package.version) + ": " +
+                version.error());
   }
   context.package = {std::string(config.package.name), std::string(config.package.version),
                      joined(config.package.authors), std::string(config.package.description),

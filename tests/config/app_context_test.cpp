@@ -7,6 +7,8 @@
 #include <string>
 
 #include "config/built_in.hpp"
+#include "support/base64.hpp"
+#include "support/minisign.hpp"
 
 namespace zepra::config {
 namespace {
@@ -14,22 +16,6 @@ namespace {
 std::string source_file(const std::string& relative) {
   std::ifstream file(std::string(ZEPRA_SOURCE_DIR) + "/" + relative, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string base64(const std::string& bytes) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t n = static_cast<std::uint8_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) n |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) n |= static_cast<std::uint8_t>(bytes[i + 2]);
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
-  }
-  return out;
 }
 
 class AppContextTest : public ::testing::Test {
@@ -100,8 +86,9 @@ TEST_F(AppContextTest, UpdaterAsksThePanelAndTrustsTheCommittedKey) {
             (std::vector<std::string>{std::string("https://") + ZEPRA_PANEL_HOST +
                                       "/downloads/windows/latest.json"}));
   EXPECT_EQ(context.updater.pubkey.size(), 152u);
+  EXPECT_TRUE(support::parse_minisign_public_key(context.updater.pubkey));
   if (std::string(ZEPRA_UPDATE_PUBKEY_SETTING).empty()) {
-    EXPECT_EQ(context.updater.pubkey, base64(source_file("config/update-pubkey.pub")));
+    EXPECT_EQ(context.updater.pubkey, support::base64_encode(source_file("config/update-pubkey.pub")));
   }
 }
 
