@@ -1,0 +1,1 @@
+// Keeps this layer's library non-empty before any of its sources exists.
