@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zepra::support {
@@ -12,5 +13,9 @@ namespace zepra::support {
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF).
 [[nodiscard]] bool is_valid_utf8(std::string_view text);
+
+// `text` with every ill-formed sequence replaced by U+FFFD, one per maximal subpart, as a
+// UTF-8 decoder that does not stop on errors reads it.
+[[nodiscard]] std::string to_valid_utf8(std::string_view text);
 
 }  // namespace zepra::support
