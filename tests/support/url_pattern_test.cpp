@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"https://a\\*b.example/*", "https://axb.example/", false},
                     MatchCase{"data:*", "data:text/plain,x", true},
                     MatchCase{"data:*", "https://example.com/", false},
-                    MatchCase{"non-spec://Host/*", "non-spec://Host/p", true},
-                    MatchCase{"non-spec://Host/*", "non-spec://host/p", false}));
+                    MatchCase{"demo://Host/*", "demo://Host/p", true},
+                    MatchCase{"demo://Host/*", "demo://host/p", false}));
 
 TEST(UrlPattern, RefusesTextsItCannotCompile) {
   for (const char* text : {

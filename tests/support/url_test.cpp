@@ -76,7 +76,7 @@ const UrlCase kCases[] = {
     // Queries and fragments.
     {"http://example.com/?a b'\"<>#c d`<", nullptr,
      "http://example.com/?a%20b%27%22%3C%3E#c%20d%60%3C"},
-    {"non-spec://h/?a b'", nullptr, "non-spec://h/?a%20b'"},
+    {"demo://h/?a b'", nullptr, "demo://h/?a%20b'"},
     {"http://example.com/?ä#ä", nullptr, "http://example.com/?%C3%A4#%C3%A4"},
     {"http://example.com/?#", nullptr, "http://example.com/?#"},
     {"http://example.com#", nullptr, "http://example.com/#"},
@@ -100,7 +100,7 @@ const UrlCase kCases[] = {
     {"ws://example.com:80/", nullptr, "ws://example.com/"},
     {"wss://example.com:443", nullptr, "wss://example.com/"},
     {"ftp://example.com:21/", nullptr, "ftp://example.com/"},
-    {"non-spec://example.com:80/", nullptr, "non-spec://example.com:80/"},
+    {"demo://example.com:80/", nullptr, "demo://example.com:80/"},
     {"http://example.com:65535/", nullptr, "http://example.com:65535/"},
     {"http://example.com:0/", nullptr, "http://example.com:0/"},
     {"http://example.com:65536/", nullptr, nullptr},
@@ -135,7 +135,7 @@ const UrlCase kCases[] = {
     {"http://%30x7f.1/", nullptr, "http://127.0.0.1/"},
     {"http://１２７.0.0.1/", nullptr, "http://127.0.0.1/"},
     {"http://256.256.256.256/", nullptr, nullptr},
-    {"non-spec://0x7f.1/", nullptr, "non-spec://0x7f.1/"},
+    {"demo://0x7f.1/", nullptr, "demo://0x7f.1/"},
     // IPv6.
     {"http://[::1]:80/", nullptr, "http://[::1]/"},
     {"http://[0:0:0:0:0:0:0:1]/", nullptr, "http://[::1]/"},
@@ -162,7 +162,7 @@ const UrlCase kCases[] = {
     {"http://[::1]x/", nullptr, nullptr},
     {"http://[::1/", nullptr, nullptr},
     {"http://[]/", nullptr, nullptr},
-    {"non-spec://[::1]/", nullptr, "non-spec://[::1]/"},
+    {"demo://[::1]/", nullptr, "demo://[::1]/"},
     // Domains: forbidden code points and IDNA.
     {"https://a b/", nullptr, nullptr},
     {"http://exa#mple.com/", nullptr, "http://exa/#mple.com/"},
@@ -185,19 +185,19 @@ const UrlCase kCases[] = {
     {"http://a..b/", nullptr, "http://a..b/"},
     {"https://x_y.example/", nullptr, "https://x_y.example/"},
     // Non-special schemes: opaque hosts and opaque paths.
-    {"non-spec://HOST/p", nullptr, "non-spec://HOST/p"},
-    {"non-spec://h%zz/", nullptr, "non-spec://h%zz/"},
-    {"non-spec://hä/", nullptr, "non-spec://h%C3%A4/"},
-    {"non-spec://h ost/", nullptr, nullptr},
-    {"non-spec://h<ost/", nullptr, nullptr},
-    {"non-spec:/.//p", nullptr, "non-spec:/.//p"},
-    {"non-spec:/..//p", nullptr, "non-spec:/.//p"},
-    {"non-spec:/a/../b", nullptr, "non-spec:/b"},
-    {"non-spec:///p", nullptr, "non-spec:///p"},
-    {"non-spec://", nullptr, "non-spec://"},
-    {"non-spec:", nullptr, "non-spec:"},
-    {"non-spec:\\a\\..", nullptr, "non-spec:\\a\\.."},
-    {"non-spec://h\\a", nullptr, nullptr},
+    {"demo://HOST/p", nullptr, "demo://HOST/p"},
+    {"demo://h%zz/", nullptr, "demo://h%zz/"},
+    {"demo://hä/", nullptr, "demo://h%C3%A4/"},
+    {"demo://h ost/", nullptr, nullptr},
+    {"demo://h<ost/", nullptr, nullptr},
+    {"demo:/.//p", nullptr, "demo:/.//p"},
+    {"demo:/..//p", nullptr, "demo:/.//p"},
+    {"demo:/a/../b", nullptr, "demo:/b"},
+    {"demo:///p", nullptr, "demo:///p"},
+    {"demo://", nullptr, "demo://"},
+    {"demo:", nullptr, "demo:"},
+    {"demo:\\a\\..", nullptr, "demo:\\a\\.."},
+    {"demo://h\\a", nullptr, nullptr},
     {"mailto:User@Example.com", nullptr, "mailto:User@Example.com"},
     {"data:text/plain,a b?c d#e f", nullptr, "data:text/plain,a b?c%20d#e%20f"},
     {"sc: x ?q", nullptr, "sc: x%20?q"},
@@ -220,9 +220,9 @@ const UrlCase kCases[] = {
     {"mailto:x", "http://example.com/", "mailto:x"},
     {"x", "mailto:a", nullptr},
     {"#f", "mailto:a?q", "mailto:a?q#f"},
-    {"c", "non-spec:/a/b", "non-spec:/a/c"},
-    {"../c", "non-spec://h/a/b", "non-spec://h/c"},
-    {"\\c", "non-spec://h/a/b", "non-spec://h/a/\\c"},
+    {"c", "demo:/a/b", "demo:/a/c"},
+    {"../c", "demo://h/a/b", "demo://h/c"},
+    {"\\c", "demo://h/a/b", "demo://h/a/\\c"},
     // The file scheme.
     {"file:///C:/x", nullptr, "file:///C:/x"},
     {"file:///C|/x", nullptr, "file:///C:/x"},
@@ -296,7 +296,7 @@ TEST(Url, SerialisesOrigins) {
   EXPECT_EQ(origin("blob:https://a.example:8443/1234"), "https://a.example:8443");
   EXPECT_EQ(origin("blob:ftp://a.example/1234"), "null");
   EXPECT_EQ(origin("file:///etc/hosts"), "null");
-  EXPECT_EQ(origin("non-spec://host/"), "null");
+  EXPECT_EQ(origin("demo://host/"), "null");
   EXPECT_EQ(origin("data:text/plain,x"), "null");
 }
 
