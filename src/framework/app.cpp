@@ -1,0 +1,179 @@
+#include "framework/app.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "framework/access.hpp"
+#include "framework/core_commands.hpp"
+#include "framework/event_hub.hpp"
+
+namespace zepra::fw {
+
+namespace {
+constexpr std::size_t kEventQueueCapacity = 1024;
+
+std::string missing_window(const std::string& label) {
+  return "window not found: " + label;
+}
+}  // namespace
+
+App::App(AppContext context, std::unique_ptr<Backend> backend, StateStore states, Hooks hooks,
+         std::shared_ptr<Clock> clock, std::vector<std::string> args)
+    : context_(std::move(context)),
+      backend_(std::move(backend)),
+      states_(std::move(states)),
+      hooks_(std::move(hooks)),
+      args_(std::move(args)),
+      runtime_(std::make_unique<Runtime>(std::move(clock))),
+      events_(std::make_unique<EventHub>(*backend_, kEventQueueCapacity)) {
+  BackendHooks bh;
+  bh.call = [this](CallOrigin origin, std::string command, Json a, Responder r) {
+    handle_call(std::move(origin), std::move(command), std::move(a), std::move(r));
+  };
+  bh.window_event = [this](const WindowEvent& e) { return handle_window_event(e); };
+  bh.tray_menu = [this](const std::string& tray_id, const std::string& item) {
+    for (auto& spec : trays_) {
+      if (spec.id == tray_id && spec.on_menu) spec.on_menu(*this, item);
+    }
+  };
+  bh.tray_icon = [this](const std::string& tray_id, const TrayIconEvent& e) {
+    for (auto& spec : trays_) {
+      if (spec.id == tray_id && spec.on_icon) spec.on_icon(*this, e);
+    }
+  };
+  backend_->attach(context_, std::move(bh));
+}
+
+App::~App() {
+  // Wake producers first, then let the tasks end while everything they use
+  // still exists.
+  events_->close();
+  runtime_.reset();
+}
+
+int App::run() {
+  return backend_->run([this] {
+    for (const auto& config : context_.windows) {
+      if (!config.create) continue;
+      if (auto created = backend_->create_window(config); !created) {
+        std::fprintf(stderr, "Failed to setup app: %s\n", created.error().c_str());
+        exit(101);
+        return;
+      }
+    }
+    if (hooks_.setup) {
+      Status result;
+      try {
+        result = hooks_.setup(*this);
+      } catch (const std::exception& e) {
+        result = fail(e.what());
+      }
+      if (!result) {
+        std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
+                     result.error().c_str());
+        std::fflush(stderr);
+        exit(101);
+      }
+    }
+  });
+}
+
+void App::exit(int code) {
+  events_->close();
+  backend_->quit(code);
+}
+
+std::optional<Window> App::window(std::string_view label) {
+  std::string name(label);
+  bool exists = on_loop([&] { return backend_->has_window(name); });
+  if (!exists) return std::nullopt;
+  return Window(*this, std::move(name));
+}
+
+std::optional<TrayIcon> App::tray(std::string_view id) {
+  std::string name(id);
+  bool exists = on_loop([&] { return backend_->has_tray(name); });
+  if (!exists) return std::nullopt;
+  return TrayIcon(*this, std::move(name));
+}
+
+Status App::create_tray(TrayIconSpec spec) {
+  return on_loop([&]() -> Status {
+    if (auto created = backend_->create_tray(spec); !created) return created;
+    trays_.push_back(std::move(spec));
+    return {};
+  });
+}
+
+Status App::emit(std::string_view event, const Json& payload) {
+  return events_->emit(std::string(event),
+                       payload.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void App::assert_off_loop() const {
+  if (backend_->is_loop_thread()) {
+    std::fputs("run_on_loop_and_wait called on the loop thread\n", stderr);
+    std::abort();
+  }
+}
+
+void App::handle_call(CallOrigin origin, std::string command, Json args, Responder responder) {
+  if (!context_.access || !context_.access->allows(origin, command)) {
+    responder.reject(not_allowed_message(command));
+    return;
+  }
+  Invocation call{std::move(command), std::move(args), std::move(origin), std::move(responder)};
+  try {
+    if (handle_core_command(*this, call)) return;
+    if (hooks_.command && hooks_.command(*this, call)) return;
+    call.responder.reject(not_found_message(call.command));
+  } catch (const std::exception& e) {
+    call.responder.reject(e.what());
+  } catch (...) {
+    call.responder.reject("command failed");
+  }
+}
+
+bool App::handle_window_event(const WindowEvent& event) {
+  WindowEventContext ctx(event);
+  if (hooks_.window_event) hooks_.window_event(*this, ctx);
+  return ctx.close_prevented();
+}
+
+#define ZEPRA_WINDOW_OP(method, backend_call)                                       \
+  Status Window::method() {                                                         \
+    return app_->on_loop([&]() -> Status {                                          \
+      if (!app_->backend().has_window(label_)) return fail(missing_window(label_)); \
+      return app_->backend().backend_call(label_);                                  \
+    });                                                                             \
+  }
+ZEPRA_WINDOW_OP(show, show_window)
+ZEPRA_WINDOW_OP(hide, hide_window)
+ZEPRA_WINDOW_OP(unminimize, unminimize_window)
+ZEPRA_WINDOW_OP(set_focus, focus_window)
+#undef ZEPRA_WINDOW_OP
+
+Result<bool> Window::is_visible() {
+  return app_->on_loop([&]() -> Result<bool> {
+    if (!app_->backend().has_window(label_)) return fail(missing_window(label_));
+    return app_->backend().is_window_visible(label_);
+  });
+}
+
+Status Window::eval(const std::string& script) {
+  return app_->on_loop([&]() -> Status {
+    if (!app_->backend().has_window(label_)) return fail(missing_window(label_));
+    return app_->backend().eval_script(label_, script);
+  });
+}
+
+Status TrayIcon::set_menu(const Menu& menu) {
+  return app_->on_loop([&]() -> Status { return app_->backend().set_tray_menu(id_, menu); });
+}
+
+Status TrayIcon::set_tooltip(const std::string& text) {
+  return app_->on_loop([&]() -> Status { return app_->backend().set_tray_tooltip(id_, text); });
+}
+
+}  // namespace zepra::fw

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/command.hpp"
+#include "framework/context.hpp"
+#include "framework/facilities.hpp"
+#include "framework/menu.hpp"
+#include "framework/tray.hpp"
+#include "framework/window.hpp"
+#include "support/result.hpp"
+
+namespace zepra::fw {
+
+struct EmittedEvent {
+  std::string name;
+  std::string payload;  // compact JSON text
+};
+
+// What the core offers a backend; every hook runs on the loop thread.
+struct BackendHooks {
+  std::function<void(CallOrigin origin, std::string command, Json args, Responder responder)> call;
+  // Returns true when the close was vetoed.
+  std::function<bool(const WindowEvent& event)> window_event;
+  std::function<void(const std::string& tray_id, const std::string& item_id)> tray_menu;
+  std::function<void(const std::string& tray_id, const TrayIconEvent& event)> tray_icon;
+};
+
+// A backend moves bytes: it owns the loop, the windows and the tray and hands
+// calls and events to the core. Loop-only members say so; the rest are safe
+// from any thread.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual void attach(const AppContext& context, BackendHooks hooks) = 0;
+
+  // Loop. `post` is safe from any thread; `run` runs on the calling thread.
+  virtual void post(std::move_only_function<void()> job) = 0;
+  virtual bool is_loop_thread() const = 0;
+  virtual int run(std::move_only_function<void()> on_ready) = 0;
+  virtual void quit(int code) = 0;  // any thread
+
+  // Windows (loop thread only).
+  virtual Status create_window(const WindowConfig& config) = 0;
+  virtual bool has_window(const std::string& label) const = 0;
+  virtual Status show_window(const std::string& label) = 0;
+  virtual Status hide_window(const std::string& label) = 0;
+  virtual Status unminimize_window(const std::string& label) = 0;
+  virtual Status focus_window(const std::string& label) = 0;
+  virtual Result<bool> is_window_visible(const std::string& label) = 0;
+  virtual Status eval_script(const std::string& label, const std::string& script) = 0;
+  // Delivers a batch to every page of every window, in order (loop thread).
+  virtual void deliver_events(const std::vector<EmittedEvent>& batch) = 0;
+
+  // Tray (loop thread only).
+  virtual Status create_tray(const TrayIconSpec& spec) = 0;
+  virtual bool has_tray(const std::string& id) const = 0;
+  virtual Status set_tray_menu(const std::string& id, const Menu& menu) = 0;
+  virtual Status set_tray_tooltip(const std::string& id, const std::string& text) = 0;
+
+  // Facilities; a backend that cannot offer one returns an object that answers
+  // an error naming what is missing.
+  // `on_second_start` must be called on the loop thread.
+  virtual std::unique_ptr<SingleInstance> make_single_instance(
+      const AppContext& context,
+      std::function<void(std::vector<std::string> args, std::string cwd)> on_second_start) = 0;
+  virtual std::unique_ptr<Autostart> make_autostart(const AppContext& context,
+                                                    const AutostartOptions& options) = 0;
+  virtual std::unique_ptr<FileDialog> make_file_dialog() = 0;
+  virtual std::unique_ptr<Notifier> make_notifier(const AppContext& context) = 0;
+  virtual std::unique_ptr<UrlOpener> make_url_opener(const UrlOpenerOptions& options) = 0;
+  virtual std::unique_ptr<ProcessControl> make_process_control() = 0;
+  virtual std::unique_ptr<InstallerStarter> make_installer_starter() = 0;
+  virtual std::unique_ptr<GlobalShortcut> make_global_shortcut() = 0;
+};
+
+}  // namespace zepra::fw

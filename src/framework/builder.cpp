@@ -1,0 +1,126 @@
+#include "framework/builder.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "framework/unavailable.hpp"
+
+namespace zepra::fw {
+
+namespace {
+constexpr const char* kNotRegistered = "facility not registered";
+
+std::string current_dir() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+}  // namespace
+
+Builder& Builder::single_instance(SingleInstanceOptions options) {
+  single_instance_ = std::move(options);
+  order_.push_back(FacilityKind::SingleInstance);
+  return *this;
+}
+Builder& Builder::autostart(AutostartOptions options) {
+  autostart_ = std::move(options);
+  order_.push_back(FacilityKind::Autostart);
+  return *this;
+}
+Builder& Builder::file_dialog() {
+  order_.push_back(FacilityKind::FileDialog);
+  return *this;
+}
+Builder& Builder::notifications() {
+  order_.push_back(FacilityKind::Notifications);
+  return *this;
+}
+Builder& Builder::url_opener(UrlOpenerOptions options) {
+  url_opener_ = options;
+  order_.push_back(FacilityKind::UrlOpener);
+  return *this;
+}
+Builder& Builder::process() {
+  order_.push_back(FacilityKind::Process);
+  return *this;
+}
+Builder& Builder::updater() {
+  order_.push_back(FacilityKind::Updater);
+  return *this;
+}
+Builder& Builder::global_shortcut() {
+  order_.push_back(FacilityKind::GlobalShortcut);
+  return *this;
+}
+Builder& Builder::on_command(std::function<bool(App&, Invocation&)> handler) {
+  hooks_.command = std::move(handler);
+  return *this;
+}
+Builder& Builder::on_setup(std::function<Status(App&)> hook) {
+  hooks_.setup = std::move(hook);
+  return *this;
+}
+Builder& Builder::on_window_event(std::function<void(App&, WindowEventContext&)> hook) {
+  hooks_.window_event = std::move(hook);
+  return *this;
+}
+Builder& Builder::clock(std::shared_ptr<Clock> clock) {
+  clock_ = std::move(clock);
+  return *this;
+}
+Builder& Builder::args(std::vector<std::string> args) {
+  args_ = std::move(args);
+  return *this;
+}
+
+Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<Backend> backend) {
+  if (!backend) return fail("no backend");
+  auto clock = clock_ ? clock_ : std::make_shared<SystemClock>();
+  auto app = std::make_unique<App>(std::move(context), std::move(backend), std::move(states_),
+                                   std::move(hooks_), std::move(clock), args_);
+  Backend& b = app->backend();
+  const AppContext& ctx = app->context();
+  auto has = [&](FacilityKind k) { return std::ranges::find(order_, k) != order_.end(); };
+
+  Facilities f;
+  f.order = order_;
+  if (has(FacilityKind::SingleInstance)) {
+    App* raw = app.get();
+    auto callback = single_instance_.on_second_start;
+    f.single_instance =
+        b.make_single_instance(ctx, [raw, callback](std::vector<std::string> a, std::string cwd) {
+          if (callback) callback(*raw, std::move(a), std::move(cwd));
+        });
+  } else {
+    f.single_instance = unavailable_single_instance();
+  }
+  f.autostart = has(FacilityKind::Autostart) ? b.make_autostart(ctx, autostart_)
+                                             : unavailable_autostart(kNotRegistered);
+  f.file_dialog = has(FacilityKind::FileDialog) ? b.make_file_dialog()
+                                                : unavailable_file_dialog(kNotRegistered);
+  f.notifier = has(FacilityKind::Notifications) ? b.make_notifier(ctx)
+                                                : unavailable_notifier(kNotRegistered);
+  f.url_opener = has(FacilityKind::UrlOpener) ? b.make_url_opener(url_opener_)
+                                              : unavailable_url_opener(kNotRegistered);
+  f.process = has(FacilityKind::Process) ? b.make_process_control()
+                                         : unavailable_process_control(kNotRegistered);
+  f.installer_starter = b.make_installer_starter();
+  if (has(FacilityKind::Updater)) {
+    App* raw = app.get();
+    f.updater = make_updater(ctx, *f.installer_starter, [raw](int code) { raw->exit(code); });
+  } else {
+    f.updater = unavailable_updater(kNotRegistered);
+  }
+  f.global_shortcut = has(FacilityKind::GlobalShortcut)
+                          ? b.make_global_shortcut()
+                          : unavailable_global_shortcut(kNotRegistered);
+
+  auto acquired = f.single_instance->acquire(app->args(), current_dir());
+  app->install_facilities(std::move(f));
+  if (!acquired) return fail(acquired.error());
+  if (!*acquired) return std::unique_ptr<App>();  // handed over: the caller ends with 0
+  return app;
+}
+
+}  // namespace zepra::fw

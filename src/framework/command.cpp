@@ -1,0 +1,69 @@
+#include "framework/command.hpp"
+
+#include <mutex>
+
+namespace zepra::fw {
+
+struct Responder::Shared {
+  std::mutex mutex;  // guards reply
+  Reply reply;       // emptied once used
+
+  void settle(bool ok, std::string json) {
+    Reply taken;
+    {
+      std::lock_guard lock(mutex);
+      taken = std::move(reply);
+      reply = nullptr;
+    }
+    if (taken) taken(ok, std::move(json));
+  }
+  bool done() {
+    std::lock_guard lock(mutex);
+    return !reply;
+  }
+};
+
+Responder::Responder(Reply reply) : shared_(std::make_shared<Shared>()) {
+  shared_->reply = std::move(reply);
+}
+
+Responder::~Responder() {
+  if (shared_ && shared_.use_count() == 1 && !shared_->done()) {
+    shared_->settle(false, Json("command ended without an answer").dump());
+  }
+}
+
+void Responder::resolve(const Json& value) {
+  if (shared_) shared_->settle(true, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void Responder::reject(const std::string& message) {
+  if (shared_) {
+    shared_->settle(false, Json(message).dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
+}
+
+bool Responder::answered() const {
+  return !shared_ || shared_->done();
+}
+
+std::string invalid_args_message(const std::string& command, const std::string& key,
+                                 const std::string& reason) {
+  return "invalid args `" + key + "` for command `" + command + "`: " + reason;
+}
+
+std::string missing_key_message(const std::string& command, const std::string& key) {
+  return "command " + command + " missing required key " + key;
+}
+
+std::string not_found_message(const std::string& command) {
+  return "Command " + command + " not found";
+}
+
+std::string state_not_managed_message(const std::string& type_name) {
+  return "state not managed for field `state` on command. You must call `.manage()` before "
+         "using this command (" +
+         type_name + ")";
+}
+
+}  // namespace zepra::fw

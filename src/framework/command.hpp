@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/json.hpp"
+
+namespace zepra::fw {
+
+// Who made a call, as the web engine reports it (never what page script says).
+struct CallOrigin {
+  std::string window;  // label of the calling window
+  std::string url;     // address of the frame that made the call
+  bool main_frame = true;
+};
+
+// Settles one page call exactly once; safe from any thread. A responder that
+// is dropped unanswered rejects the call, so a page never waits forever.
+class Responder {
+ public:
+  using Reply = std::function<void(bool ok, std::string json)>;
+
+  Responder() = default;
+  explicit Responder(Reply reply);
+  Responder(Responder&&) noexcept = default;
+  Responder& operator=(Responder&&) noexcept = default;
+  ~Responder();
+
+  void resolve(const Json& value);
+  void reject(const std::string& message);
+  bool answered() const;
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+};
+
+struct Invocation {
+  std::string command;
+  Json args = Json::object();
+  CallOrigin origin;
+  Responder responder;
+};
+
+// The framework's wording for argument failures.
+std::string invalid_args_message(const std::string& command, const std::string& key,
+                                 const std::string& reason);
+std::string missing_key_message(const std::string& command, const std::string& key);
+std::string not_found_message(const std::string& command);
+std::string state_not_managed_message(const std::string& type_name);
+
+}  // namespace zepra::fw

@@ -1,0 +1,31 @@
+#include "framework/gtk/facilities/factories.hpp"
+#include "framework/unavailable.hpp"
+
+// Stand-ins until the real Linux facilities land; each file of the real ones
+// replaces its function here.
+namespace zepra::fw::gtk {
+
+std::unique_ptr<SingleInstance> make_linux_single_instance(
+    const AppContext&, std::function<void(std::vector<std::string>, std::string)>) {
+  return unavailable_single_instance();
+}
+std::unique_ptr<Autostart> make_linux_autostart(const AppContext&, const AutostartOptions&) {
+  return unavailable_autostart("launch at login is not available yet");
+}
+std::unique_ptr<FileDialog> make_linux_file_dialog() {
+  return unavailable_file_dialog("file dialogs are not available yet");
+}
+std::unique_ptr<Notifier> make_linux_notifier(const AppContext&) {
+  return unavailable_notifier("notifications are not available yet");
+}
+std::unique_ptr<UrlOpener> make_linux_url_opener(const UrlOpenerOptions&) {
+  return unavailable_url_opener("opening addresses is not available");
+}
+std::unique_ptr<InstallerStarter> make_linux_installer_starter() {
+  return unavailable_installer_starter("installers are not available yet");
+}
+std::unique_ptr<GlobalShortcut> make_linux_global_shortcut() {
+  return unavailable_global_shortcut("global shortcuts are not available yet");
+}
+
+}  // namespace zepra::fw::gtk

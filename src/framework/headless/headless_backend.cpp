@@ -1,0 +1,290 @@
+#include "framework/headless/headless_backend.hpp"
+
+#include "framework/headless/headless_facilities.hpp"
+
+namespace zepra::fw::headless {
+
+namespace {
+std::string no_window(const std::string& label) {
+  return "window not found: " + label;
+}
+std::string no_tray(const std::string& id) {
+  return "tray icon not found: " + id;
+}
+}  // namespace
+
+HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::attach(const AppContext&, BackendHooks hooks) {
+  hooks_ = std::move(hooks);
+}
+
+void HeadlessBackend::post(std::move_only_function<void()> job) {
+  std::lock_guard lock(loop_mutex_);
+  loop_.jobs.push_back(std::move(job));
+  loop_cv_.notify_one();
+}
+
+bool HeadlessBackend::is_loop_thread() const {
+  return loop_thread_.load() == std::this_thread::get_id();
+}
+
+int HeadlessBackend::run(std::move_only_function<void()> on_ready) {
+  loop_thread_ = std::this_thread::get_id();
+  {
+    std::lock_guard lock(loop_mutex_);
+    loop_.jobs.push_front(std::move(on_ready));
+  }
+  for (;;) {
+    std::move_only_function<void()> job;
+    {
+      std::unique_lock lock(loop_mutex_);
+      loop_cv_.wait(lock, [&] { return loop_.quitting || !loop_.jobs.empty(); });
+      if (loop_.quitting) break;
+      job = std::move(loop_.jobs.front());
+      loop_.jobs.pop_front();
+    }
+    job();
+  }
+  loop_thread_ = std::thread::id();
+  std::lock_guard lock(loop_mutex_);
+  return loop_.code;
+}
+
+void HeadlessBackend::quit(int code) {
+  std::lock_guard lock(loop_mutex_);
+  if (loop_.quitting) return;
+  loop_.quitting = true;
+  loop_.code = code;
+  loop_cv_.notify_all();
+}
+
+void HeadlessBackend::sync(std::function<void()> job) {
+  std::promise<void> done;
+  auto future = done.get_future();
+  post([&] {
+    job();
+    done.set_value();
+  });
+  future.get();
+}
+
+std::future<CallAnswer> HeadlessBackend::invoke(const std::string& window, const std::string& url,
+                                                const std::string& command, Json args) {
+  auto promise = std::make_shared<std::promise<CallAnswer>>();
+  auto future = promise->get_future();
+  Responder responder([promise](bool ok, std::string json) {
+    promise->set_value(CallAnswer{ok, Json::parse(json)});
+  });
+  post([this, origin = CallOrigin{window, url, true}, command, args = std::move(args),
+        responder = std::move(responder)]() mutable {
+    hooks_.call(std::move(origin), command, std::move(args), std::move(responder));
+  });
+  return future;
+}
+
+bool HeadlessBackend::request_close(const std::string& label) {
+  bool closed = false;
+  sync([&] {
+    if (!has_window(label)) return;
+    WindowEvent event{label, WindowEvent::Kind::CloseRequested};
+    if (hooks_.window_event && hooks_.window_event(event)) return;
+    std::lock_guard lock(mutex_);
+    state_.windows.erase(label);
+    std::erase(state_.window_order, label);
+    closed = true;
+  });
+  return closed;
+}
+
+void HeadlessBackend::click_tray_item(const std::string& tray_id, const std::string& item_id) {
+  sync([&] {
+    if (hooks_.tray_menu) hooks_.tray_menu(tray_id, item_id);
+  });
+}
+
+void HeadlessBackend::tray_icon_event(const std::string& tray_id, const TrayIconEvent& event) {
+  sync([&] {
+    if (hooks_.tray_icon) hooks_.tray_icon(tray_id, event);
+  });
+}
+
+void HeadlessBackend::press_shortcut(const std::string& accelerator, ShortcutState state) {
+  sync([&] {
+    std::function<void(ShortcutState)> handler;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = state_.scripted.shortcuts.find(accelerator);
+      if (it != state_.scripted.shortcuts.end()) handler = it->second;
+    }
+    if (handler) handler(state);
+  });
+}
+
+void HeadlessBackend::second_start(std::vector<std::string> args, std::string cwd) {
+  sync([&] {
+    if (on_second_start_) on_second_start_(std::move(args), std::move(cwd));
+  });
+}
+
+void HeadlessBackend::set_minimized(const std::string& label, bool minimized) {
+  std::lock_guard lock(mutex_);
+  if (auto it = state_.windows.find(label); it != state_.windows.end()) {
+    it->second.minimized = minimized;
+    if (minimized) it->second.focused = false;
+  }
+}
+
+std::optional<WindowRecord> HeadlessBackend::window_record(const std::string& label) const {
+  std::lock_guard lock(mutex_);
+  auto it = state_.windows.find(label);
+  if (it == state_.windows.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<TrayRecord> HeadlessBackend::tray_record(const std::string& id) const {
+  std::lock_guard lock(mutex_);
+  auto it = state_.trays.find(id);
+  if (it == state_.trays.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<std::string> HeadlessBackend::window_labels() const {
+  std::lock_guard lock(mutex_);
+  return state_.window_order;
+}
+
+Status HeadlessBackend::create_window(const WindowConfig& config) {
+  std::lock_guard lock(mutex_);
+  if (state_.windows.contains(config.label)) return fail("window exists: " + config.label);
+  WindowRecord record;
+  record.config = config;
+  record.visible = config.visible;
+  record.focused = config.visible && config.focus;
+  state_.windows.emplace(config.label, std::move(record));
+  state_.window_order.push_back(config.label);
+  return {};
+}
+
+bool HeadlessBackend::has_window(const std::string& label) const {
+  std::lock_guard lock(mutex_);
+  return state_.windows.contains(label);
+}
+
+#define ZEPRA_HEADLESS_WINDOW(name, body)                          \
+  Status HeadlessBackend::name(const std::string& label) {         \
+    std::lock_guard lock(mutex_);                                  \
+    auto it = state_.windows.find(label);                          \
+    if (it == state_.windows.end()) return fail(no_window(label)); \
+    WindowRecord& w = it->second;                                  \
+    body;                                                          \
+    return {};                                                     \
+  }
+ZEPRA_HEADLESS_WINDOW(show_window, w.visible = true; w.calls.push_back("show"))
+ZEPRA_HEADLESS_WINDOW(hide_window, w.visible = false; w.focused = false; w.calls.push_back("hide"))
+ZEPRA_HEADLESS_WINDOW(unminimize_window, w.minimized = false; w.calls.push_back("unminimize"))
+ZEPRA_HEADLESS_WINDOW(
+    focus_window, if (w.visible) {
+      w.focused = true;
+      for (auto& [other_label, other] : state_.windows) {
+        if (other_label != label) other.focused = false;
+      }
+    } w.calls.push_back("focus"))
+#undef ZEPRA_HEADLESS_WINDOW
+
+Result<bool> HeadlessBackend::is_window_visible(const std::string& label) {
+  std::lock_guard lock(mutex_);
+  auto it = state_.windows.find(label);
+  if (it == state_.windows.end()) return fail(no_window(label));
+  return it->second.visible;
+}
+
+Status HeadlessBackend::eval_script(const std::string& label, const std::string& script) {
+  std::lock_guard lock(mutex_);
+  auto it = state_.windows.find(label);
+  if (it == state_.windows.end()) return fail(no_window(label));
+  if (state_.scripted.eval_error) return fail(*state_.scripted.eval_error);
+  it->second.scripts.push_back(script);
+  return {};
+}
+
+void HeadlessBackend::deliver_events(const std::vector<EmittedEvent>& batch) {
+  std::lock_guard lock(mutex_);
+  for (auto& [label, w] : state_.windows) {
+    for (const auto& e : batch) w.events.emplace_back(e.name, Json::parse(e.payload));
+  }
+}
+
+Status HeadlessBackend::create_tray(const TrayIconSpec& spec) {
+  std::lock_guard lock(mutex_);
+  if (state_.scripted.tray_create_error) return fail(*state_.scripted.tray_create_error);
+  TrayRecord record;
+  record.spec.id = spec.id;
+  record.spec.icon_png = spec.icon_png;
+  record.spec.menu = spec.menu;
+  record.menu = spec.menu;
+  state_.trays[spec.id] = std::move(record);
+  return {};
+}
+
+bool HeadlessBackend::has_tray(const std::string& id) const {
+  std::lock_guard lock(mutex_);
+  return state_.trays.contains(id);
+}
+
+Status HeadlessBackend::set_tray_menu(const std::string& id, const Menu& menu) {
+  std::lock_guard lock(mutex_);
+  auto it = state_.trays.find(id);
+  if (it == state_.trays.end()) return fail(no_tray(id));
+  if (state_.scripted.tray_menu_error) return fail(*state_.scripted.tray_menu_error);
+  it->second.menu = menu;
+  ++it->second.menu_sets;
+  return {};
+}
+
+Status HeadlessBackend::set_tray_tooltip(const std::string& id, const std::string& text) {
+  std::lock_guard lock(mutex_);
+  auto it = state_.trays.find(id);
+  if (it == state_.trays.end()) return fail(no_tray(id));
+  if (state_.scripted.tray_tooltip_error) return fail(*state_.scripted.tray_tooltip_error);
+  it->second.tooltip = text;
+  return {};
+}
+
+std::unique_ptr<SingleInstance> HeadlessBackend::make_single_instance(
+    const AppContext&, std::function<void(std::vector<std::string>, std::string)> on_second_start) {
+  on_second_start_ = std::move(on_second_start);
+  return std::make_unique<FakeSingleInstance>(*this);
+}
+
+std::unique_ptr<Autostart> HeadlessBackend::make_autostart(const AppContext&,
+                                                           const AutostartOptions&) {
+  return std::make_unique<FakeAutostart>(*this);
+}
+
+std::unique_ptr<FileDialog> HeadlessBackend::make_file_dialog() {
+  return std::make_unique<FakeFileDialog>(*this);
+}
+
+std::unique_ptr<Notifier> HeadlessBackend::make_notifier(const AppContext&) {
+  return std::make_unique<FakeNotifier>(*this);
+}
+
+std::unique_ptr<UrlOpener> HeadlessBackend::make_url_opener(const UrlOpenerOptions&) {
+  return std::make_unique<FakeUrlOpener>();
+}
+
+std::unique_ptr<ProcessControl> HeadlessBackend::make_process_control() {
+  return std::make_unique<FakeProcessControl>();
+}
+
+std::unique_ptr<InstallerStarter> HeadlessBackend::make_installer_starter() {
+  return std::make_unique<FakeInstallerStarter>(*this);
+}
+
+std::unique_ptr<GlobalShortcut> HeadlessBackend::make_global_shortcut() {
+  return std::make_unique<FakeGlobalShortcut>(*this);
+}
+
+}  // namespace zepra::fw::headless

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/json.hpp"
+#include "support/result.hpp"
+
+namespace zepra::shell {
+
+using Json = fw::Json;
+
+struct OperationProgress {
+  std::string id;
+  std::string kind;
+  std::string title;
+  std::string status;
+  std::string stage;
+  std::string detail;
+  std::uint8_t percent = 0;
+  std::optional<std::string> current;
+  std::optional<std::uint64_t> completed;
+  std::optional<std::uint64_t> total;
+  std::optional<std::uint64_t> started_at;  // JSON key startedAt
+  std::optional<std::uint64_t> updated_at;  // JSON key updatedAt
+  bool operator==(const OperationProgress&) const = default;
+};
+
+struct GameEntry {
+  std::string name;
+  std::string label;
+  std::string state;
+  std::uint64_t players = 0;
+  bool operator==(const GameEntry&) const = default;
+};
+
+struct ServerStatus {
+  bool healthy = false;
+  std::string detail;
+  bool operator==(const ServerStatus&) const = default;
+};
+
+struct TransferProgress {
+  std::string id;
+  std::string name;
+  std::string direction;  // "upload" or "download"
+  std::uint64_t transferred = 0;
+  std::uint64_t total = 0;
+  std::string status;  // "running" or "completed"
+  std::optional<std::string> path;
+  std::optional<std::string> error;
+  bool operator==(const TransferProgress&) const = default;
+};
+
+struct SelectedFile {
+  std::string id;
+  std::string name;
+  std::uint64_t size = 0;
+  bool operator==(const SelectedFile&) const = default;
+};
+
+// Writing: compact objects, keys in field order, absent values as null.
+Json to_json(const OperationProgress& value);
+Json to_json(const ServerStatus& value);
+Json to_json(const TransferProgress& value);
+Json to_json(const SelectedFile& value);
+Json to_json(const std::vector<OperationProgress>& values);
+Json to_json(const std::vector<SelectedFile>& values);
+
+// Reading: the failure is the JSON reader's message.
+Result<OperationProgress> read_operation(const Json& value);
+Result<GameEntry> read_game(const Json& value);
+Result<std::vector<OperationProgress>> read_operations(const Json& value);
+Result<std::vector<GameEntry>> read_games(const Json& value);
+Result<ServerStatus> read_server_status(const Json& value);
+
+}  // namespace zepra::shell

@@ -1,0 +1,10 @@
+#include "shell/tray_menu.hpp"
+
+namespace zepra::shell {
+
+// Replaced by the tray menu model.
+Status refresh_tray_menu(fw::App&) {
+  return {};
+}
+
+}  // namespace zepra::shell

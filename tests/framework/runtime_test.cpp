@@ -1,0 +1,69 @@
+#include "framework/runtime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+
+namespace zepra::fw {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Runtime, TasksRunConcurrentlyEvenWhenOneNeverEnds) {
+  Runtime rt(std::make_shared<SystemClock>());
+  std::promise<void> second_ran;
+  rt.spawn([](std::stop_token stop) {
+    while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+  });
+  rt.spawn([&](std::stop_token) { second_ran.set_value(); });
+  EXPECT_EQ(second_ran.get_future().wait_for(5s), std::future_status::ready);
+}
+
+TEST(Runtime, BlockingWorkAnswersValueOrBackgroundFailure) {
+  Runtime rt(std::make_shared<SystemClock>());
+  auto ok = rt.run_blocking([] { return 42; });
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(*ok, 42);
+  auto bad = rt.run_blocking([]() -> int { throw std::runtime_error("boom"); });
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error(), "background task failed");
+}
+
+TEST(Runtime, FakeClockWakesSleepersOnlyWhenAdvancedPastDeadline) {
+  auto clock = std::make_shared<FakeClock>();
+  Runtime rt(clock);
+  std::atomic<int> wakes{0};
+  rt.spawn([&](std::stop_token stop) {
+    while (rt.sleep_for(30s, stop)) ++wakes;
+  });
+  ASSERT_TRUE(clock->wait_for_sleepers(1));
+  clock->advance(29s);
+  EXPECT_EQ(wakes.load(), 0);
+  clock->advance(1s);
+  ASSERT_TRUE(clock->wait_for_sleeps_started(2));
+  EXPECT_EQ(wakes.load(), 1);
+  clock->advance(6h);
+  ASSERT_TRUE(clock->wait_for_sleeps_started(3));
+  EXPECT_EQ(wakes.load(), 2);  // one deadline, one wake: no catch-up burst
+}
+
+TEST(Runtime, CancellationEndsASleepAndShutdownEndsAll) {
+  auto clock = std::make_shared<FakeClock>();
+  std::promise<bool> result;
+  std::stop_source cancel;
+  {
+    Runtime rt(clock);
+    rt.spawn([&](std::stop_token) { result.set_value(rt.sleep_for(1h, cancel.get_token())); });
+    ASSERT_TRUE(clock->wait_for_sleepers(1));
+    cancel.request_stop();
+    EXPECT_FALSE(result.get_future().get());
+    rt.spawn([&](std::stop_token stop) { rt.sleep_for(24h, stop); });
+    ASSERT_TRUE(clock->wait_for_sleepers(1));
+  }  // the destructor must not hang on the 24 h sleeper
+  EXPECT_EQ(clock->sleepers(), 0u);
+}
+
+}  // namespace
+}  // namespace zepra::fw
