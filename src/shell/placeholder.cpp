@@ -1,1 +1,0 @@
-// Keeps this layer's library non-empty before any of its sources exists.
