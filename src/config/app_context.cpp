@@ -5,8 +5,8 @@
 
 #include "config/access_check.hpp"
 #include "config/embedded_assets.hpp"
-#include "config/page_address.hpp"
 #include "support/semver.hpp"
+#include "support/url.hpp"
 
 namespace zepra::config {
 namespace {
@@ -89,9 +89,11 @@ Result<fw::AppContext> build_app_context(std::shared_ptr<const fw::AssetResolver
                      std::string(config.package.package_name)};
 
   for (const auto& definition : config.windows) {
-    if (definition.content == WindowContent::remote_url && !parse_page_address(definition.url)) {
-      return fail("invalid address of window " + std::string(definition.label) + ": " +
-                  std::string(definition.url));
+    if (definition.content == WindowContent::remote_url) {
+      if (auto address = support::parse_url(definition.url); !address) {
+        return fail("invalid address of window " + std::string(definition.label) + ": " +
+                    std::string(definition.url) + ": " + address.error());
+      }
     }
     context.windows.push_back(window_config(definition));
   }

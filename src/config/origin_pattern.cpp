@@ -1,63 +1,28 @@
 #include "config/origin_pattern.hpp"
 
-#include "config/page_address.hpp"
-
 namespace zepra::config {
 namespace {
 
-constexpr std::string_view kAny = "*";
-
-bool component_matches(std::string_view pattern, std::string_view value) {
-  if (pattern == kAny) return true;
-  if (pattern.ends_with('*')) return value.starts_with(pattern.substr(0, pattern.size() - 1));
-  return pattern == value;
-}
-
-bool uses_other_syntax(std::string_view component) {
-  const auto body =
-      component.ends_with('*') ? component.substr(0, component.size() - 1) : component;
-  return body.find_first_of("*:(){}+\\") != std::string_view::npos;
+bool missing_or_empty(const std::optional<std::string>& component) {
+  return !component || component->empty();
 }
 
 }  // namespace
 
 Result<OriginPattern> OriginPattern::compile(std::string_view text) {
-  const auto invalid = [text](std::string_view why) {
-    return fail("invalid origin pattern \"" + std::string(text) + "\": " + std::string(why));
+  const auto invalid = [text](const std::string& why) {
+    return fail("invalid origin pattern \"" + std::string(text) + "\": " + why);
   };
-  // Split the text as an address would be split; the wildcard path needs no escaping
-  // because "*" is an ordinary path character there.
-  std::string address(text);
-  auto parts = parse_page_address(address);
-  if (!parts) return invalid("not an http or https address pattern");
-  if (address.find('@') != std::string::npos) return invalid("credentials are not supported");
-
-  OriginPattern pattern;
-  pattern.text_ = std::string(text);
-  pattern.scheme_ = parts->scheme;
-  pattern.host_ = parts->host;
-  pattern.port_ = parts->port;
-  const auto authority_end = address.find_first_of("/?#", address.find("//") + 2);
-  const bool path_given = authority_end != std::string::npos && address[authority_end] == '/';
-  pattern.path_ = !path_given || parts->path.empty() || parts->path == "/" ? "*" : parts->path;
-  pattern.search_ = parts->query.value_or("").empty() ? "*" : *parts->query;
-  pattern.hash_ = parts->fragment.value_or("").empty() ? "*" : *parts->fragment;
-
-  for (std::string_view component : {pattern.path_, pattern.search_, pattern.hash_}) {
-    if (component != kAny && uses_other_syntax(component)) {
-      return invalid("only a trailing \"*\" wildcard is supported");
-    }
-  }
-  return pattern;
-}
-
-bool OriginPattern::matches(std::string_view page_address) const {
-  const auto page = parse_page_address(page_address);
-  if (!page) return false;
-  return page->scheme == scheme_ && page->username.empty() && page->password.empty() &&
-         page->host == host_ && page->port == port_ && component_matches(path_, page->path) &&
-         component_matches(search_, page->query.value_or("")) &&
-         component_matches(hash_, page->fragment.value_or(""));
+  auto init = support::parse_url_pattern_string(text);
+  if (!init) return invalid(init.error());
+  // Without a base address a pattern that names no protocol would be a path pattern.
+  if (missing_or_empty(init->protocol)) return invalid("it names no protocol");
+  if (missing_or_empty(init->search)) init->search = "*";
+  if (missing_or_empty(init->hash)) init->hash = "*";
+  if (missing_or_empty(init->pathname) || *init->pathname == "/") init->pathname = "*";
+  auto pattern = support::UrlPattern::create(*init);
+  if (!pattern) return invalid(pattern.error());
+  return OriginPattern(std::string(text), std::move(*pattern));
 }
 
 }  // namespace zepra::config

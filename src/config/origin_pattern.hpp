@@ -1,37 +1,32 @@
 #pragma once
 
 // A remote origin pattern of a capability, such as "https://panel.zepra.example/*",
-// compiled once with the filling rules of the configuration: a missing or empty query or
-// fragment and a path that is missing, empty or "/" admit anything. Username, password
-// and port keep their defaults for such a pattern: empty, so only the default port and
-// addresses without credentials match.
+// compiled once with the configuration's filling rules: a missing or empty query or
+// fragment, and a path that is missing, empty or "/", admit anything. The other
+// components keep what the pattern standard gives a pattern written this way.
 
 #include <string>
 #include <string_view>
 
 #include "support/result.hpp"
+#include "support/url_pattern.hpp"
 
 namespace zepra::config {
 
 class OriginPattern {
  public:
-  // Accepts literal components with a trailing "*" wildcard, which is what the
-  // configuration's patterns use; other pattern syntax is refused.
   static Result<OriginPattern> compile(std::string_view text);
 
-  bool matches(std::string_view page_address) const;
+  bool matches(std::string_view page_address) const { return pattern_.test(page_address); }
   const std::string& text() const { return text_; }
+  const support::UrlPattern& pattern() const { return pattern_; }
 
  private:
-  OriginPattern() = default;
+  OriginPattern(std::string text, support::UrlPattern pattern)
+      : text_(std::move(text)), pattern_(std::move(pattern)) {}
 
   std::string text_;
-  std::string scheme_;
-  std::string host_;
-  std::string port_;
-  std::string path_;
-  std::string search_;
-  std::string hash_;
+  support::UrlPattern pattern_;
 };
 
 }  // namespace zepra::config

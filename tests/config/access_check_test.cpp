@@ -93,7 +93,7 @@ std::vector<Page> pages() {
       {"panel page, host in capitals", "main", "HTTPS://" + upper(host) + "/", Admits::main_set},
       {"http page on the panel host", "main", "http://" + host + "/", Admits::nothing},
       {"panel host on another port", "main", "https://" + host + ":8443/", Admits::nothing},
-      {"panel host with credentials", "main", "https://user:pw@" + host + "/", Admits::nothing},
+      {"panel host with credentials", "main", "https://user:pw@" + host + "/", Admits::main_set},
       {"another host", "main", "https://evil.example/", Admits::nothing},
       {"panel host as a prefix of another", "main", "https://" + host + ".evil.example/",
        Admits::nothing},

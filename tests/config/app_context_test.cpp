@@ -88,7 +88,8 @@ TEST_F(AppContextTest, UpdaterAsksThePanelAndTrustsTheCommittedKey) {
   EXPECT_EQ(context.updater.pubkey.size(), 152u);
   EXPECT_TRUE(support::parse_minisign_public_key(context.updater.pubkey));
   if (std::string(ZEPRA_UPDATE_PUBKEY_SETTING).empty()) {
-    EXPECT_EQ(context.updater.pubkey, support::base64_encode(source_file("config/update-pubkey.pub")));
+    EXPECT_EQ(context.updater.pubkey,
+              support::base64_encode(source_file("config/update-pubkey.pub")));
   }
 }
 
