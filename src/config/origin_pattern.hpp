@@ -19,7 +19,6 @@ class OriginPattern {
 
   bool matches(std::string_view page_address) const { return pattern_.test(page_address); }
   const std::string& text() const { return text_; }
-  const support::UrlPattern& pattern() const { return pattern_; }
 
  private:
   OriginPattern(std::string text, support::UrlPattern pattern)
