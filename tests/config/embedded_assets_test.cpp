@@ -66,6 +66,20 @@ TEST(EmbeddedAssets, ServedPagesAreTheFilesOfTheFrontendFolder) {
   EXPECT_EQ(widget->bytes, source_file("ui/widget.html"));
 }
 
+// Page texts may come from the panel (operation titles, failure texts), so they must never
+// be parsed as markup; and the pages load nothing from anywhere.
+TEST(EmbeddedAssets, PagesWriteNoMarkupAndLoadNothing) {
+  const auto index = source_file("ui/index.html");
+  const auto widget = source_file("ui/widget.html");
+  EXPECT_EQ(index.find("<script"), std::string::npos);
+  for (const auto& page : {index, widget}) {
+    for (const char* forbidden : {"innerHTML", "outerHTML", "insertAdjacentHTML", "document.write",
+                                  "http://", "https://", " src=", " href=", "@import", "url("}) {
+      EXPECT_EQ(page.find(forbidden), std::string::npos) << forbidden;
+    }
+  }
+}
+
 TEST(EmbeddedAssets, NoPlaceholderMeansAnError) {
   const std::uint8_t data[] = {0};
   const EmbeddedAsset only[] = {{"/widget.html", "text/html", data, 1}};
