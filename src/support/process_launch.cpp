@@ -146,7 +146,9 @@ Status launch_detached(const std::string& program, const std::vector<std::string
   }
   if (child == 0) {
     close(report[0]);
-    pid_t grandchild = fork();
+    // _Fork runs no fork handlers, which could wait on locks that threads of
+    // the parent held when it forked.
+    pid_t grandchild = _Fork();
     if (grandchild < 0) write_errno_and_exit(report[1], errno, 1);
     if (grandchild == 0) exec_in_grandchild(exec_path.c_str(), argv.data(), report[1]);
     // The grandchild is handed to init, so nobody has to wait for it.
