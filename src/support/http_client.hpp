@@ -28,7 +28,10 @@ struct HttpClientOptions {
 // redirects are followed up to 10 times and only to https addresses; 301, 302 and 303
 // turn the request into a body-less GET; 307 and 308 are not followed for a request
 // with a streamed body (its response is returned as it is); credentials and cookies are
-// dropped when a redirect leaves the origin.
+// dropped when a redirect leaves the origin; HTTP/1.1; no content decoding; the usual
+// proxy environment variables (https_proxy, no_proxy, ...) are honoured.
+//
+// A moved-from client must not be used.
 class HttpClient {
  public:
   // Fails with kind Builder ("builder error") when the transport cannot be set up.

@@ -1,6 +1,7 @@
 #include "support/http_exchange.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace zepra::support {
@@ -36,6 +37,18 @@ curl_slist* build_header_list(const HttpExchange::Plan& plan) {
   // Without this curl holds large uploads back waiting for "100 Continue".
   if (plan.method == HttpMethod::Put) add("Expect:");
   return list;
+}
+
+// A callback's exception must not cross curl's C frames; it counts as the callback failing.
+template <class Call>
+auto guarded(Call call) -> decltype(call()) {
+  try {
+    return call();
+  } catch (const std::exception& e) {
+    return fail(std::string("callback threw: ") + e.what());
+  } catch (...) {
+    return fail("callback threw");
+  }
 }
 
 }  // namespace
@@ -97,7 +110,7 @@ bool HttpExchange::on_complete_head() {
   final_head_ = true;
   head.url = plan_.address.text;
   if (request_.on_head) {
-    if (auto accepted = request_.on_head(head); !accepted) {
+    if (auto accepted = guarded([&] { return request_.on_head(head); }); !accepted) {
       fail(HttpErrorKind::Body, "head handler failed", accepted.error());
       return false;
     }
@@ -115,7 +128,7 @@ std::size_t HttpExchange::write_callback(char* data, std::size_t size, std::size
   }
   if (!x.final_head_ || x.request_.stop_after_head || !x.request_.on_body) return length;
   const auto* bytes = reinterpret_cast<const std::byte*>(data);
-  if (auto taken = x.request_.on_body({bytes, length}); !taken) {
+  if (auto taken = guarded([&] { return x.request_.on_body({bytes, length}); }); !taken) {
     x.fail(HttpErrorKind::Body, "body handler failed", taken.error());
     return 0;
   }
@@ -140,7 +153,7 @@ std::size_t HttpExchange::pull(std::span<std::byte> buf) {
     if (pulled_ >= *declared) return 0;
     room = static_cast<std::size_t>(std::min<std::uint64_t>(room, *declared - pulled_));
   }
-  auto written = request_.body(buf.first(room));
+  auto written = guarded([&] { return request_.body(buf.first(room)); });
   if (!written) {
     fail(HttpErrorKind::Body, "body source failed", written.error());
     return CURL_READFUNC_ABORT;

@@ -26,8 +26,8 @@ using HttpBodySink = std::function<Status(std::span<const std::byte>)>;
 using HttpBodySource = std::function<Result<std::size_t>(std::span<std::byte> buf)>;
 
 // Every callback runs on the thread that called HttpClient::send, before it returns.
-// A failing callback makes the request fail with kind Body and its text in
-// HttpError::callback_error.
+// A failing callback (an exception counts as failing) makes the request fail with kind
+// Body and its text in HttpError::callback_error.
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
   std::string url{};

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,7 +27,9 @@ struct RecordedRequest {
   std::string method{};
   std::string target{};  // path and query as sent
   std::vector<HttpHeader> headers{};
-  std::uint64_t body_bytes = 0;  // request body bytes received
+  // Request body bytes read so far: when a handler writes its first byte, and again
+  // whenever it reads more (the canned handlers read the whole body before answering).
+  std::uint64_t body_bytes = 0;
   std::uint64_t connection = 0;  // the TCP connection that carried it, counted from 1
 
   [[nodiscard]] std::optional<std::string_view> header(std::string_view name) const;
