@@ -9,9 +9,6 @@ std::unique_ptr<SingleInstance> make_linux_single_instance(
     const AppContext&, std::function<void(std::vector<std::string>, std::string)>) {
   return unavailable_single_instance();
 }
-std::unique_ptr<Autostart> make_linux_autostart(const AppContext&, const AutostartOptions&) {
-  return unavailable_autostart("launch at login is not available yet");
-}
 std::unique_ptr<FileDialog> make_linux_file_dialog() {
   return unavailable_file_dialog("file dialogs are not available yet");
 }
