@@ -5,10 +5,6 @@
 // replaces its function here.
 namespace zepra::fw::gtk {
 
-std::unique_ptr<SingleInstance> make_linux_single_instance(
-    const AppContext&, std::function<void(std::vector<std::string>, std::string)>) {
-  return unavailable_single_instance();
-}
 std::unique_ptr<FileDialog> make_linux_file_dialog() {
   return unavailable_file_dialog("file dialogs are not available yet");
 }
