@@ -11,12 +11,6 @@ std::unique_ptr<FileDialog> make_linux_file_dialog() {
 std::unique_ptr<Notifier> make_linux_notifier(const AppContext&) {
   return unavailable_notifier("notifications are not available yet");
 }
-std::unique_ptr<UrlOpener> make_linux_url_opener(const UrlOpenerOptions&) {
-  return unavailable_url_opener("opening addresses is not available");
-}
-std::unique_ptr<InstallerStarter> make_linux_installer_starter() {
-  return unavailable_installer_starter("installers are not available yet");
-}
 std::unique_ptr<GlobalShortcut> make_linux_global_shortcut() {
   return unavailable_global_shortcut("global shortcuts are not available yet");
 }
