@@ -8,9 +8,6 @@ namespace zepra::fw::gtk {
 std::unique_ptr<FileDialog> make_linux_file_dialog() {
   return unavailable_file_dialog("file dialogs are not available yet");
 }
-std::unique_ptr<Notifier> make_linux_notifier(const AppContext&) {
-  return unavailable_notifier("notifications are not available yet");
-}
 std::unique_ptr<GlobalShortcut> make_linux_global_shortcut() {
   return unavailable_global_shortcut("global shortcuts are not available yet");
 }
