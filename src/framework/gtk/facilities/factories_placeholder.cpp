@@ -8,8 +8,5 @@ namespace zepra::fw::gtk {
 std::unique_ptr<FileDialog> make_linux_file_dialog() {
   return unavailable_file_dialog("file dialogs are not available yet");
 }
-std::unique_ptr<GlobalShortcut> make_linux_global_shortcut() {
-  return unavailable_global_shortcut("global shortcuts are not available yet");
-}
 
 }  // namespace zepra::fw::gtk
