@@ -37,6 +37,7 @@ constexpr auto kRetryPause = 20ms;
 
 constexpr const char* kNoAnswer = "the running instance does not answer";
 constexpr const char* kSocketPathTooLong = "the instance socket's path is too long: ";
+constexpr const char* kTooLong = "the command line is too long to hand to the running instance";
 constexpr const char* kOtherUser = "the instance socket belongs to another user";
 
 using SecondStart = std::function<void(std::vector<std::string>, std::string)>;
@@ -196,6 +197,7 @@ class UnixSingleInstance final : public SingleInstance {
     auto address = socket_address(socket_path_);
     if (!address) return fail(address.error());
 
+    std::string message = encode_hand_over({args, cwd});
     auto deadline = Clock::now() + kDecideTimeout;
     auto deciding = open_lock_file(*folder / (identifier_ + "-siw"));
     if (!deciding) return fail(deciding.error());
@@ -204,7 +206,6 @@ class UnixSingleInstance final : public SingleInstance {
     if (!instance) return fail(instance.error());
 
     // Holding <id>-siw; it is released when `deciding` closes.
-    std::string message = encode_hand_over({args, cwd});
     for (;;) {
       if (::flock(instance->get(), LOCK_EX | LOCK_NB) == 0) {
         if (auto listening = listen_at(*address); !listening) return fail(listening.error());
@@ -212,6 +213,7 @@ class UnixSingleInstance final : public SingleInstance {
         return true;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) return fail(os_error_text(errno));
+      if (message.size() > kMaxHandOverBytes) return fail(kTooLong);
       auto handed = hand_over(*address, message);
       if (!handed) return fail(handed.error());
       if (*handed == Outcome::Delivered) return false;
