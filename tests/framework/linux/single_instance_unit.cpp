@@ -127,6 +127,14 @@ TEST_F(SingleInstanceTest, MalformedOrSilentClientsDoNotDisturbTheInstance) {
   EXPECT_EQ(received[0].args, std::vector<std::string>{"b"});
 }
 
+TEST_F(SingleInstanceTest, CommandLineTooLongToHandOverIsRefusedOnlyForASecondStart) {
+  const std::vector<std::string> huge = {"zepra", std::string(kMaxHandOverBytes, 'x')};
+  auto first = make();
+  ASSERT_EQ(first->acquire(huge, "/"), true) << "the first start hands nothing over";
+  EXPECT_EQ(make()->acquire(huge, "/"),
+            fail("the command line is too long to hand to the running instance"));
+}
+
 // Starts racing each other, each a process of its own as in real life.
 TEST_F(SingleInstanceTest, RacingStartsEndWithExactlyOneInstance) {
   constexpr int kStarts = 8;
