@@ -19,7 +19,7 @@ struct ShellOptions {
   std::vector<std::string> args{"/usr/bin/zepra-control-center"};
   fw::AppContext context = fw::headless::test_context();
   // Runs on the loop before the setup hook, to script the fakes it meets.
-  std::function<void(fw::headless::Scripted&)> before_setup;
+  std::function<void(fw::headless::Scripted&)> before_setup = nullptr;
 };
 
 // The program's application on the headless backend, with a fake clock.
