@@ -5,6 +5,7 @@
 #include <set>
 
 #include "menu_lookup.hpp"
+#include "shell/quick_commands.hpp"
 #include "shell/tray_menu.hpp"
 #include "shell_app.hpp"
 
@@ -247,6 +248,19 @@ TEST(SyncOperations, FailedTrayRefreshFailsTheCallAfterStoringAndEmitting) {
   app->settle();
   EXPECT_EQ(app->state().operations.get().size(), 1u);
   EXPECT_EQ(events_named(*app, "main", "operation-progress").size(), 1u);
+}
+
+TEST(SyncOperations, FailedEmissionFailsBeforeTheTrayRefresh) {
+  auto app = ShellApp::start();
+  ASSERT_TRUE(app);
+  ASSERT_EQ(app->harness->stop(), 0);  // the event queue is closed with the loop
+  auto ops = read_operations(operations(2));
+  ASSERT_TRUE(ops);
+  // A refresh would wait for the ended loop, so returning at all shows it was skipped.
+  auto result = sync_operations(app->app(), app->state(), *ops);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "the event loop has ended");
+  EXPECT_EQ(app->state().operations.get().size(), 2u);
 }
 
 TEST(SyncTray, StoresTheWholeListAndTheTrayShowsTwelve) {
