@@ -5,7 +5,7 @@
 #include <exception>
 #include <optional>
 
-#include "shell/minimal_context.hpp"
+#include "config/app_context.hpp"
 #include "shell/texts.hpp"
 #include "support/os_error.hpp"
 
@@ -22,7 +22,7 @@ void* config_thread_main(void* raw) {
   auto* job = static_cast<Job*>(raw);
   pthread_setname_np(pthread_self(), "app-config-gen");
   try {
-    job->result = run_app_context_builder(std::move(job->assets));
+    job->result = config::run_app_context_builder(std::move(job->assets));
   } catch (const std::exception& e) {
     job->result = fail(e.what());
   } catch (...) {
@@ -34,7 +34,7 @@ void* config_thread_main(void* raw) {
 }  // namespace
 
 Result<fw::AppContext> build_context_on_config_thread() {
-  Job job{embedded_assets(), std::nullopt};
+  Job job{config::embedded_assets(), std::nullopt};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   int rc = pthread_attr_setstacksize(&attr, kConfigThreadStack);

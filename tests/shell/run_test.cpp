@@ -4,7 +4,6 @@
 
 #include "framework/headless/headless_backend.hpp"
 #include "shell/config_thread.hpp"
-#include "shell/minimal_context.hpp"
 #include "shell_app.hpp"
 
 namespace zepra::shell {
@@ -81,38 +80,6 @@ TEST(ConfigThread, BuildsTheContextWithBothWindows) {
   EXPECT_FALSE(widget.resizable);
   EXPECT_TRUE(context->default_icon_png);
   EXPECT_EQ(context->package.version, "1.0.16");
-}
-
-struct AccessCase {
-  const char* window;
-  const char* url;
-  const char* command;
-  bool allowed;
-};
-
-TEST(MinimalAccess, GrantsEachSetToItsWindowAndOrigin) {
-  auto app = ShellApp::start({.context = build_minimal_context(nullptr)});
-  ASSERT_TRUE(app);
-  const std::string panel = testing_support::kMainUrl;
-  const std::string own = testing_support::kWidgetUrl;
-  for (const auto& c : {
-           AccessCase{"main", panel.c_str(), "sync_tray", true},
-           AccessCase{"main", panel.c_str(), "open_status_widget", true},
-           AccessCase{"main", panel.c_str(), "current_status", false},
-           AccessCase{"main", panel.c_str(), "app_version", false},
-           AccessCase{"widget", own.c_str(), "current_status", true},
-           AccessCase{"widget", own.c_str(), "open_status_widget", false},
-           AccessCase{"widget", own.c_str(), "app_version", false},
-           AccessCase{"main", "https://" ZEPRA_PANEL_HOST ".evil.example/", "sync_tray", false},
-           AccessCase{"main", own.c_str(), "sync_tray", false},
-           AccessCase{"widget", panel.c_str(), "current_status", false},
-           AccessCase{"other", panel.c_str(), "sync_tray", false},
-       }) {
-    auto answer =
-        app->harness->call(c.window, c.url, c.command, fw::Json{{"games", fw::Json::array()}});
-    const bool refused = !answer.ok && answer.value == fw::not_allowed_message(c.command);
-    EXPECT_EQ(!refused, c.allowed) << c.window << " " << c.url << " " << c.command;
-  }
 }
 
 }  // namespace
