@@ -1,0 +1,14 @@
+# End-to-end runs with real windows. Each runs under run-under-xvfb, which
+# gives it its own X display, session bus and home, and leaves nothing behind.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+set(ZEPRA_XVFB_RUNNER ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run-under-xvfb)
+
+add_executable(bridge_e2e e2e/bridge_e2e.cpp e2e/folder_assets.cpp)
+target_include_directories(bridge_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+target_link_libraries(bridge_e2e PRIVATE zepra_framework_gtk PkgConfig::HTTPLIB GTest::gtest
+                      GTest::gtest_main zepra_warnings)
+target_compile_definitions(bridge_e2e PRIVATE
+  ZEPRA_E2E_PAGES="${CMAKE_CURRENT_SOURCE_DIR}/e2e/pages")
+add_test(NAME e2e_bridge COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:bridge_e2e>)
+set_tests_properties(e2e_bridge PROPERTIES TIMEOUT 120)
