@@ -12,3 +12,10 @@ target_compile_definitions(bridge_e2e PRIVATE
   ZEPRA_E2E_PAGES="${CMAKE_CURRENT_SOURCE_DIR}/e2e/pages")
 add_test(NAME e2e_bridge COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:bridge_e2e>)
 set_tests_properties(e2e_bridge PROPERTIES TIMEOUT 120)
+
+add_executable(tray_e2e e2e/tray_e2e.cpp)
+target_link_libraries(tray_e2e PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
+                      zepra_warnings)
+target_compile_definitions(tray_e2e PRIVATE ZEPRA_E2E_DIR="${CMAKE_CURRENT_SOURCE_DIR}/e2e")
+add_test(NAME e2e_tray COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_e2e>)
+set_tests_properties(e2e_tray PROPERTIES TIMEOUT 120)
