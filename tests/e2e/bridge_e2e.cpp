@@ -54,6 +54,10 @@ class RecordingAccess final : public fw::AccessTable {
   mutable std::vector<Seen> seen_;
 };
 
+// Travels inside event payloads: quotes, a backslash, a script end tag, a
+// line separator and a non-Latin character.
+const std::string kTrickyText = "\"q\" \\ </script> \xe2\x80\xa8 \xe2\x82\xac";
+
 const std::vector<std::string> kSteps = {"invoke",     "reject",         "facility",
                                          "scheme",     "events",         "second-window",
                                          "frame:http", "frame:sandboxed"};
@@ -138,7 +142,7 @@ bool handle(fw::App& app, fw::Invocation& call, Reports& reports) {
     app.runtime().spawn(
         [raw, responder = std::move(call.responder), count, event](std::stop_token) mutable {
           for (int n = 1; n <= count; ++n) {
-            if (auto sent = raw->emit(event, Json{{"n", n}}); !sent) {
+            if (auto sent = raw->emit(event, Json{{"n", n}, {"text", kTrickyText}}); !sent) {
               responder.reject(sent.error());
               return;
             }
@@ -206,8 +210,13 @@ TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
   EXPECT_EQ(scheme.value("status", 0), 500);
   EXPECT_EQ(scheme.value("text", ""), "no such page: missing-page");
   EXPECT_EQ(scheme.value("allowOrigin", ""), fw::kOwnOrigin);
-  EXPECT_EQ(steps.at("events"), Json::parse(R"([{"n":1},{"n":2},{"n":3}])"));
-  EXPECT_EQ(steps.at("second-window"), Json::parse(R"([{"n":1},{"n":2},{"n":3},{"n":1},{"n":2}])"));
+  auto events = [](std::vector<int> ns) {
+    Json list = Json::array();
+    for (int n : ns) list.push_back(Json{{"n", n}, {"text", kTrickyText}});
+    return list;
+  };
+  EXPECT_EQ(steps.at("events"), events({1, 2, 3}));
+  EXPECT_EQ(steps.at("second-window"), events({1, 2, 3, 1, 2}));
 
   const Json& http = steps.at("frame:http");
   EXPECT_EQ(http.value("refused", ""), fw::not_allowed_message("e2e_echo"));

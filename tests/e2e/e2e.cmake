@@ -19,3 +19,9 @@ target_link_libraries(tray_e2e PRIVATE zepra_framework_gtk GTest::gtest GTest::g
 target_compile_definitions(tray_e2e PRIVATE ZEPRA_E2E_DIR="${CMAKE_CURRENT_SOURCE_DIR}/e2e")
 add_test(NAME e2e_tray COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_e2e>)
 set_tests_properties(e2e_tray PROPERTIES TIMEOUT 120)
+
+# Parts of the backend that need no display.
+add_executable(test_gtk_backend e2e/event_script_test.cpp)
+target_link_libraries(test_gtk_backend PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
+                      zepra_warnings)
+gtest_discover_tests(test_gtk_backend DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)

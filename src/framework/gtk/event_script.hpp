@@ -7,8 +7,9 @@
 
 namespace zepra::fw::gtk {
 
-// One script that hands a whole batch to the page's bridge, events in order.
-// Payloads are JSON texts, which are valid script literals as they are.
+// One script that hands a whole batch to the page's bridge, events in order:
+// `__deliver([[name, [payload, ...]], ...])`, consecutive events of one name
+// grouped. Payloads are JSON texts.
 std::string event_batch_script(const std::vector<EmittedEvent>& batch);
 
 }  // namespace zepra::fw::gtk

@@ -1,9 +1,11 @@
 #include "framework/gtk/page_messages.hpp"
 
+#include <atomic>
 #include <cstring>
 
 #include "framework/gtk/gobject_ptr.hpp"
 #include "framework/gtk/main_context.hpp"
+#include "framework/gtk/round_trip_probe.hpp"
 #include "framework/webext/bridge_protocol.hpp"
 
 namespace zepra::fw::gtk {
@@ -11,6 +13,8 @@ namespace zepra::fw::gtk {
 namespace {
 
 namespace protocol = bridge_protocol;
+
+std::atomic<void (*)()> round_trip_probe{nullptr};
 
 void send_reply(WebKitUserMessage* message, bool ok, const std::string& json) {
   webkit_user_message_send_reply(
@@ -24,10 +28,15 @@ std::string json_text(const std::string& text) {
 
 }  // namespace
 
+void set_round_trip_probe(void (*probe)()) {
+  round_trip_probe.store(probe);
+}
+
 bool answer_page_message(const std::string& window, WebKitUserMessage* message,
                          const decltype(BackendHooks::call)& call) {
   const char* name = webkit_user_message_get_name(message);
   if (std::strcmp(name, protocol::kPing) == 0) {
+    if (auto probe = round_trip_probe.load(std::memory_order_relaxed)) probe();
     webkit_user_message_send_reply(message, webkit_user_message_new(protocol::kPing, nullptr));
     return true;
   }

@@ -62,18 +62,23 @@
     });
   }
 
-  // Called by the program with a batch of [name, payload] pairs in emission
-  // order; each listening handler sees each event once.
+  // Called by the program with a batch in emission order: runs of one event
+  // name as [name, [payload, ...]]. Each listening handler sees each event
+  // once, and none after it unlistened.
   function deliver(batch) {
-    for (let i = 0; i < batch.length; ++i) {
-      const handlers = listeners.get(batch[i][0]);
+    for (let r = 0; r < batch.length; ++r) {
+      const handlers = listeners.get(batch[r][0]);
       if (!handlers) continue;
-      const payload = batch[i][1];
-      for (const handler of Array.from(handlers.values())) {
-        try {
-          handler(payload);
-        } catch (e) {
-          console.error(e);
+      const payloads = batch[r][1];
+      const list = Array.from(handlers.entries());
+      for (let i = 0; i < payloads.length; ++i) {
+        for (let h = 0; h < list.length; ++h) {
+          if (!handlers.has(list[h][0])) continue;
+          try {
+            list[h][1](payloads[i]);
+          } catch (e) {
+            console.error(e);
+          }
         }
       }
     }
