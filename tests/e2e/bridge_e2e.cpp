@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "framework/app.hpp"
 #include "framework/builder.hpp"
 #include "framework/gtk/backend_factory.hpp"
+#include "x11_close.hpp"
 
 namespace zepra::e2e {
 namespace {
@@ -67,7 +69,28 @@ struct Reports {
   std::map<std::string, Json> steps;
   bool second_ready = false;
   std::vector<fw::Responder> waiting_for_second;
+  // The close of window "main": the first request is vetoed, the second not.
+  int close_requests = 0;
+  std::promise<void> vetoed;
+  std::optional<bool> visible_after_veto;
+  bool destroyed = false;
 };
+
+// Once the pages are done: close "main" as a window manager would, twice.
+void check_close(fw::App& app, std::shared_ptr<Reports> reports) {
+  auto vetoed = reports->vetoed.get_future();
+  app.runtime().spawn([&app, reports, vetoed = std::move(vetoed)](std::stop_token) mutable {
+    if (!request_close_by_title("bridge end-to-end")) {
+      app.exit(4);
+      return;
+    }
+    vetoed.wait();
+    auto window = app.window("main");
+    auto visible = window ? window->is_visible() : Result<bool>(fail("gone"));
+    app.on_loop([&] { reports->visible_after_veto = visible.value_or(false); });
+    if (!request_close_by_title("bridge end-to-end")) app.exit(5);
+  });
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -82,6 +105,8 @@ class LoopbackPages {
     server_.Get("/frame.html", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(read_file(std::string(ZEPRA_E2E_PAGES) + "/frame.html"), "text/html");
     });
+    // One request per connection: an idle kept-alive one would hold up stop().
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
@@ -123,7 +148,8 @@ fw::AppContext make_context(std::shared_ptr<const fw::AccessTable> access, int p
   return ctx;
 }
 
-bool handle(fw::App& app, fw::Invocation& call, Reports& reports) {
+bool handle(fw::App& app, fw::Invocation& call, const std::shared_ptr<Reports>& shared) {
+  Reports& reports = *shared;
   if (call.command == "e2e_echo") {
     const int value = call.args.value("value", 0);
     app.runtime().spawn([responder = std::move(call.responder), value](std::stop_token) mutable {
@@ -171,7 +197,8 @@ bool handle(fw::App& app, fw::Invocation& call, Reports& reports) {
     reports.steps[step] = call.args.value("data", Json());
     const bool complete = std::ranges::all_of(
         kSteps, [&](const std::string& s) { return reports.steps.contains(s); });
-    if (complete || step == "error") app.exit(0);
+    if (step == "error") app.exit(0);
+    if (complete) check_close(app, shared);
     return true;
   }
   return false;
@@ -185,7 +212,20 @@ TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
 
   fw::Builder builder;
   builder.on_command(
-      [reports](fw::App& app, fw::Invocation& call) { return handle(app, call, *reports); });
+      [reports](fw::App& app, fw::Invocation& call) { return handle(app, call, reports); });
+  builder.on_window_event([reports](fw::App& app, fw::WindowEventContext& event) {
+    if (event.event().label != "main") return;
+    if (event.event().kind == fw::WindowEvent::Kind::CloseRequested) {
+      if (++reports->close_requests == 1) {
+        event.prevent_close();
+        reports->vetoed.set_value();
+      }
+    }
+    if (event.event().kind == fw::WindowEvent::Kind::Destroyed) {
+      reports->destroyed = true;
+      app.exit(0);
+    }
+  });
   builder.on_setup([](fw::App& app) -> Status {
     // A page that never reports must not hang the run.
     app.runtime().spawn([&app](std::stop_token stop) {
@@ -224,6 +264,11 @@ TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
   EXPECT_EQ(http.value("parentBridge", ""), "blocked");
   const Json& sandboxed = steps.at("frame:sandboxed");
   EXPECT_EQ(sandboxed.value("refused", ""), fw::not_allowed_message("e2e_echo"));
+
+  // A vetoed close leaves the window shown; the next one closes it.
+  EXPECT_EQ(reports->close_requests, 2);
+  EXPECT_EQ(reports->visible_after_veto, true);
+  EXPECT_TRUE(reports->destroyed);
 
   // The origins are the calling frames' own, as the engine reported them.
   const auto seen = access->seen();

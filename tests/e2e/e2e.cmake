@@ -4,9 +4,9 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 set(ZEPRA_XVFB_RUNNER ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run-under-xvfb)
 
-add_executable(bridge_e2e e2e/bridge_e2e.cpp e2e/folder_assets.cpp)
+add_executable(bridge_e2e e2e/bridge_e2e.cpp e2e/folder_assets.cpp e2e/x11_close.cpp)
 target_include_directories(bridge_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
-target_link_libraries(bridge_e2e PRIVATE zepra_framework_gtk PkgConfig::HTTPLIB GTest::gtest
+target_link_libraries(bridge_e2e PRIVATE zepra_framework_gtk PkgConfig::HTTPLIB PkgConfig::X11 GTest::gtest
                       GTest::gtest_main zepra_warnings)
 target_compile_definitions(bridge_e2e PRIVATE
   ZEPRA_E2E_PAGES="${CMAKE_CURRENT_SOURCE_DIR}/e2e/pages")
