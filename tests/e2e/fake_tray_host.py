@@ -74,7 +74,15 @@ def find(node, label):
     return None
 
 
+state = {"step": "new"}
+
+
 def on_item(name, path):
+    # The indicator library may register more than once; the first counts.
+    if state["step"] != "new":
+        return
+    state["step"] = "reading"
+
     def got_props(reply):
         props = reply.unpack()[0]
         seen["item"] = {k: props[k] for k in ("Id", "Title", "IconName", "IconThemePath", "Status", "Menu") if k in props}
@@ -83,52 +91,52 @@ def on_item(name, path):
         menu_path = props["Menu"]
         bus.signal_subscribe(name, MENU, "LayoutUpdated", menu_path, None,
                              Gio.DBusSignalFlags.NONE, lambda *a: layout_changed(name, menu_path), None)
-        read_layout(name, menu_path,
-                    lambda root: click(name, menu_path, root, "Umschalten", lambda: None))
+
+        def first(root):
+            seen["layouts"].append(root)
+            send_click(name, menu_path, root, "Umschalten")
+            state["step"] = "toggled"
+
+        read_layout(name, menu_path, first)
 
     call(name, path, "org.freedesktop.DBus.Properties", "GetAll", GLib.Variant("(s)", (ITEM,)),
          GLib.VariantType("(a{sv})"), got_props)
 
 
 def read_layout(name, menu_path, then):
-    def got(reply):
-        root = tree(reply.unpack()[1])
-        seen["layouts"].append(root)
-        then(root)
-
     call(name, menu_path, MENU, "GetLayout", GLib.Variant("(iias)", (0, -1, [])),
-         GLib.VariantType("(u(ia{sv}av))"), got)
+         GLib.VariantType("(u(ia{sv}av))"), lambda reply: then(tree(reply.unpack()[1])))
 
 
-def click(name, menu_path, root, label, then):
+def send_click(name, menu_path, root, label):
     ident = find(root, label)
     if ident is None:
         finish("no entry labelled " + label)
-        return
+        return False
     seen.setdefault("clicked", []).append(label)
-    call(name, menu_path, MENU, "Event",
-         GLib.Variant("(isvu)", (ident, "clicked", GLib.Variant("s", ""), 0)), None,
-         lambda reply: then())
+    bus.call(name, menu_path, MENU, "Event",
+             GLib.Variant("(isvu)", (ident, "clicked", GLib.Variant("s", ""), 0)), None,
+             Gio.DBusCallFlags.NONE, 5000, None, None)
+    return True
 
 
 def layout_changed(name, menu_path):
-    if seen.get("changed"):
+    # Only the change the click on "Umschalten" causes; earlier updates (the
+    # menu being exported) are not it.
+    if state["step"] != "toggled":
         return
-    seen["changed"] = True
-    def quit_item(root):
-        # The item's program ends on this click and may not answer it.
-        ident = find(root, "Beenden")
-        if ident is None:
-            finish("no entry labelled Beenden")
-            return
-        seen.setdefault("clicked", []).append("Beenden")
-        bus.call(name, menu_path, MENU, "Event",
-                 GLib.Variant("(isvu)", (ident, "clicked", GLib.Variant("s", ""), 0)), None,
-                 Gio.DBusCallFlags.NONE, 5000, None, None)
-        bus.flush_sync(None)
-        finish()
 
-    read_layout(name, menu_path, quit_item)
+    def second(root):
+        if state["step"] != "toggled" or find(root, "Umgeschaltet") is None:
+            return
+        state["step"] = "done"
+        seen["layouts"].append(root)
+        # The item's program ends on this click and may not answer it.
+        if send_click(name, menu_path, root, "Beenden"):
+            bus.flush_sync(None)
+            finish()
+
+    read_layout(name, menu_path, second)
 
 
 def on_method(connection, sender, path, iface, method, params, invocation):
