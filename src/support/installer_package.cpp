@@ -1,0 +1,106 @@
+#include "support/installer_package.hpp"
+
+#include <zip.h>
+
+#include <memory>
+#include <optional>
+
+namespace zepra::support {
+namespace {
+
+constexpr std::string_view kExeMagic = "MZ";
+constexpr std::string_view kMsiMagic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::string_view kZipMagic = "PK\x03\x04";
+
+std::optional<InstallerKind> installer_kind(std::string_view bytes) {
+  if (bytes.starts_with(kExeMagic)) return InstallerKind::kExe;
+  if (bytes.starts_with(kMsiMagic)) return InstallerKind::kMsi;
+  return std::nullopt;
+}
+
+// Absolute paths, drive letters and ".." segments, with either separator.
+bool entry_name_stays_inside(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+  if (name.size() >= 2 && name[1] == ':') return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = name.find_first_of("/\\", start);
+    const std::string_view segment =
+        name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (segment == "..") return false;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string unsafe_entry(std::string_view name) {
+  std::string text(kInvalidInstallerFormat);
+  text += ": the archive entry \"";
+  text += name;
+  text += "\" points outside the archive's folder";
+  return text;
+}
+
+struct ArchiveCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+Result<Installer> extract_from_zip(std::string_view package) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(package.data(), package.size(), 0, &error);
+  zip_error_fini(&error);
+  if (source == nullptr) return fail(std::string(kInvalidInstallerFormat));
+  zip_error_init(&error);
+  std::unique_ptr<zip_t, ArchiveCloser> archive(
+      zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  zip_error_fini(&error);
+  if (!archive) {
+    zip_source_free(source);
+    return fail(std::string(kInvalidInstallerFormat));
+  }
+
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  std::optional<zip_uint64_t> first_file;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    if (raw == nullptr) return fail(std::string(kInvalidInstallerFormat));
+    const std::string_view name(raw);
+    if (!entry_name_stays_inside(name)) return fail(unsafe_entry(name));
+    if (!first_file && !name.ends_with('/')) first_file = static_cast<zip_uint64_t>(i);
+  }
+  if (!first_file) return fail(std::string(kInvalidInstallerFormat));
+
+  std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), *first_file, 0));
+  if (!entry) return fail(std::string(kInvalidInstallerFormat));
+  std::string bytes;
+  char buffer[64 * 1024];
+  while (true) {
+    // The entry's checksum is verified when its last byte has been read.
+    const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
+    if (n < 0) return fail(std::string(kInvalidInstallerFormat));
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  const auto kind = installer_kind(bytes);
+  if (!kind) return fail(std::string(kInvalidInstallerFormat));
+  return Installer{*kind, std::move(bytes)};
+}
+
+}  // namespace
+
+std::string_view installer_extension(InstallerKind kind) {
+  return kind == InstallerKind::kMsi ? ".msi" : ".exe";
+}
+
+Result<Installer> extract_installer(std::string_view package) {
+  if (auto kind = installer_kind(package)) return Installer{*kind, std::string(package)};
+  if (package.starts_with(kZipMagic)) return extract_from_zip(package);
+  return fail(std::string(kInvalidInstallerFormat));
+}
+
+}  // namespace zepra::support

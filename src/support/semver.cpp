@@ -1,0 +1,171 @@
+#include "support/semver.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <ranges>
+
+namespace zepra::support {
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_identifier_char(char c) {
+  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+
+bool is_numeric(std::string_view id) {
+  return !id.empty() && std::ranges::all_of(id, is_digit);
+}
+
+std::string invalid(std::string_view text, std::string_view why) {
+  std::string message = "Invalid semantic version \"";
+  message += text;
+  message += "\": ";
+  message += why;
+  return message;
+}
+
+Result<std::uint64_t> parse_core_number(std::string_view full, std::string_view part,
+                                        std::string_view name) {
+  if (!is_numeric(part)) {
+    return fail(invalid(full, std::string(name) + " version is not a number"));
+  }
+  if (part.size() > 1 && part.front() == '0') {
+    return fail(invalid(full, std::string(name) + " version has a leading zero"));
+  }
+  std::uint64_t value = 0;
+  auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+  if (ec != std::errc{} || end != part.data() + part.size()) {
+    return fail(invalid(full, std::string(name) + " version is too large"));
+  }
+  return value;
+}
+
+Result<std::vector<std::string>> parse_identifiers(std::string_view full, std::string_view part,
+                                                   bool numeric_without_leading_zero,
+                                                   std::string_view name) {
+  std::vector<std::string> ids;
+  // Splitting an empty text yields no pieces, so "1.2.3-" needs its own check.
+  if (part.empty()) {
+    return fail(invalid(full, std::string("empty ") + std::string(name) + " identifier"));
+  }
+  for (auto piece : part | std::views::split('.')) {
+    std::string_view id(piece.begin(), piece.end());
+    if (id.empty()) {
+      return fail(invalid(full, std::string("empty ") + std::string(name) + " identifier"));
+    }
+    if (!std::ranges::all_of(id, is_identifier_char)) {
+      return fail(invalid(full, std::string("invalid character in ") + std::string(name) +
+                                    " identifier \"" + std::string(id) + "\""));
+    }
+    if (numeric_without_leading_zero && is_numeric(id) && id.size() > 1 && id.front() == '0') {
+      return fail(invalid(full, std::string("numeric ") + std::string(name) + " identifier \"" +
+                                    std::string(id) + "\" has a leading zero"));
+    }
+    ids.emplace_back(id);
+  }
+  return ids;
+}
+
+// Identifiers carry no leading zeros, so a longer number is the larger one.
+std::strong_ordering compare_identifier(const std::string& a, const std::string& b) {
+  const bool a_numeric = is_numeric(a);
+  const bool b_numeric = is_numeric(b);
+  if (a_numeric && b_numeric) {
+    if (a.size() != b.size()) return a.size() <=> b.size();
+    return a.compare(b) <=> 0;
+  }
+  if (a_numeric != b_numeric)
+    return a_numeric ? std::strong_ordering::less : std::strong_ordering::greater;
+  return a.compare(b) <=> 0;
+}
+
+}  // namespace
+
+std::weak_ordering operator<=>(const SemanticVersion& a, const SemanticVersion& b) {
+  if (auto c = a.major <=> b.major; c != 0) return c;
+  if (auto c = a.minor <=> b.minor; c != 0) return c;
+  if (auto c = a.patch <=> b.patch; c != 0) return c;
+  // A release ranks above every pre-release of the same core.
+  if (a.pre_release.empty() != b.pre_release.empty()) {
+    return a.pre_release.empty() ? std::weak_ordering::greater : std::weak_ordering::less;
+  }
+  const std::size_t common = std::min(a.pre_release.size(), b.pre_release.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (auto c = compare_identifier(a.pre_release[i], b.pre_release[i]); c != 0) return c;
+  }
+  return a.pre_release.size() <=> b.pre_release.size();
+}
+
+Result<SemanticVersion> parse_semver(std::string_view text) {
+  std::string_view rest = text;
+  std::string_view build_part;
+  std::string_view pre_part;
+  bool has_build = false;
+  bool has_pre = false;
+
+  if (auto plus = rest.find('+'); plus != std::string_view::npos) {
+    has_build = true;
+    build_part = rest.substr(plus + 1);
+    rest = rest.substr(0, plus);
+  }
+  if (auto dash = rest.find('-'); dash != std::string_view::npos) {
+    has_pre = true;
+    pre_part = rest.substr(dash + 1);
+    rest = rest.substr(0, dash);
+  }
+
+  std::string_view core[3];
+  std::size_t count = 0;
+  for (auto piece : rest | std::views::split('.')) {
+    if (count == 3) return fail(invalid(text, "expected major.minor.patch"));
+    core[count++] = std::string_view(piece.begin(), piece.end());
+  }
+  if (count != 3) return fail(invalid(text, "expected major.minor.patch"));
+
+  SemanticVersion version;
+  auto major = parse_core_number(text, core[0], "major");
+  if (!major) return fail(major.error());
+  auto minor = parse_core_number(text, core[1], "minor");
+  if (!minor) return fail(minor.error());
+  auto patch = parse_core_number(text, core[2], "patch");
+  if (!patch) return fail(patch.error());
+  version.major = *major;
+  version.minor = *minor;
+  version.patch = *patch;
+
+  if (has_pre) {
+    auto ids = parse_identifiers(text, pre_part, true, "pre-release");
+    if (!ids) return fail(ids.error());
+    version.pre_release = std::move(*ids);
+  }
+  if (has_build) {
+    auto ids = parse_identifiers(text, build_part, false, "build");
+    if (!ids) return fail(ids.error());
+    version.build = std::move(*ids);
+  }
+  return version;
+}
+
+std::string to_string(const SemanticVersion& version) {
+  std::string text = std::to_string(version.major) + '.' + std::to_string(version.minor) + '.' +
+                     std::to_string(version.patch);
+  auto append = [&text](char lead, const std::vector<std::string>& ids) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      text += i == 0 ? lead : '.';
+      text += ids[i];
+    }
+  };
+  append('-', version.pre_release);
+  append('+', version.build);
+  return text;
+}
+
+std::string_view strip_v_prefix(std::string_view text) {
+  const auto first = text.find_first_not_of('v');
+  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+}  // namespace zepra::support
