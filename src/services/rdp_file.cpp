@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "support/os_error.hpp"
 #include "support/process_launch.hpp"
 
 namespace zepra::services {
@@ -56,7 +57,7 @@ int write_all(int fd, std::string_view bytes) {
 }
 
 std::string error_text(int code) {
-  return support::system_error_text(code);
+  return support::os_error_text(code);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <expected>
 #include <ranges>
 
+#include "support/os_error.hpp"
+
 namespace zepra::support {
 
 namespace {
@@ -91,13 +93,6 @@ int read_start_error(int fd) {
 
 }  // namespace
 
-std::string system_error_text(int code) {
-  char buffer[256] = {};
-  const char* message = message_from(strerror_r(code, buffer, sizeof buffer), buffer);
-  std::string text = message ? message : "Unknown error " + std::to_string(code);
-  return text + " (os error " + std::to_string(code) + ")";
-}
-
 std::vector<fs::path> program_search_folders(const std::optional<fs::path>& own_folder,
                                              std::string_view path_variable) {
   std::vector<fs::path> folders;
@@ -119,7 +114,7 @@ std::optional<fs::path> own_executable_folder() {
 
 Status launch_detached(const std::string& program, const std::vector<std::string>& args) {
   Found path = find_program(program);
-  if (!path) return fail(system_error_text(path.error()));
+  if (!path) return fail(os_error_text(path.error()));
 
   // Everything the children use is built before forking.
   std::vector<std::string> words;
@@ -135,14 +130,14 @@ Status launch_detached(const std::string& program, const std::vector<std::string
   // The grandchild reports a failed exec through this pipe; a successful exec
   // closes it empty.
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return fail(system_error_text(errno));
+  if (pipe2(report, O_CLOEXEC) != 0) return fail(os_error_text(errno));
 
   pid_t child = fork();
   if (child < 0) {
     int code = errno;
     close(report[0]);
     close(report[1]);
-    return fail(system_error_text(code));
+    return fail(os_error_text(code));
   }
   if (child == 0) {
     close(report[0]);
@@ -161,7 +156,7 @@ Status launch_detached(const std::string& program, const std::vector<std::string
   }
   int code = read_start_error(report[0]);
   close(report[0]);
-  if (code != 0) return fail(system_error_text(code));
+  if (code != 0) return fail(os_error_text(code));
   return {};
 }
 

@@ -10,9 +10,6 @@
 
 namespace zepra::support {
 
-// The system's message for an errno value followed by " (os error N)".
-std::string system_error_text(int code);
-
 // Folders a program named without a folder is looked for in, in order: the
 // folder of our own executable, the system folders, then the absolute entries
 // of `path_variable`. Empty and relative entries are dropped so that the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/app_data_folder.hpp"
+#include "support/os_error.hpp"
 #include "support/process_launch.hpp"
 
 namespace zepra::support {
@@ -38,8 +39,8 @@ TEST(LaunchPaths, OwnFolderIsWhereThisProgramLives) {
 }
 
 TEST(LaunchPaths, ErrorTextIsTheSystemsMessageAndCode) {
-  EXPECT_EQ(system_error_text(ENOENT), "No such file or directory (os error 2)");
-  EXPECT_EQ(system_error_text(EACCES), "Permission denied (os error 13)");
+  EXPECT_EQ(support::os_error_text(ENOENT), "No such file or directory (os error 2)");
+  EXPECT_EQ(support::os_error_text(EACCES), "Permission denied (os error 13)");
 }
 
 TEST(AppDataFolder, FollowsTheBaseDirectoryRules) {

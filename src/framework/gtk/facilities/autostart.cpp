@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "framework/gtk/facilities/factories.hpp"
-#include "framework/gtk/facilities/os_error.hpp"
 #include "framework/gtk/facilities/xdg_autostart.hpp"
+#include "support/os_error.hpp"
 
 namespace zepra::fw::gtk {
 
@@ -42,7 +42,7 @@ Status write_all(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(os_error_text(errno));
+    if (n < 0) return fail(support::os_error_text(errno));
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
@@ -53,12 +53,13 @@ Status write_all(int fd, std::string_view data) {
 Status replace_file(const std::filesystem::path& target, std::string_view text) {
   std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(os_error_text(errno));
+  if (fd < 0) return fail(support::os_error_text(errno));
   Status written = write_all(fd, text);
-  if (written && ::fchmod(fd, 0644) != 0) written = fail(os_error_text(errno));
-  if (written && ::fsync(fd) != 0) written = fail(os_error_text(errno));
-  if (::close(fd) != 0 && written) written = fail(os_error_text(errno));
-  if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = fail(os_error_text(errno));
+  if (written && ::fchmod(fd, 0644) != 0) written = fail(support::os_error_text(errno));
+  if (written && ::fsync(fd) != 0) written = fail(support::os_error_text(errno));
+  if (::close(fd) != 0 && written) written = fail(support::os_error_text(errno));
+  if (written && ::rename(temp.c_str(), target.c_str()) != 0)
+    written = fail(support::os_error_text(errno));
   if (!written) ::unlink(temp.c_str());
   return written;
 }
@@ -77,7 +78,7 @@ class XdgAutostart final : public Autostart {
     auto text = read_file(entry_path());
     if (!text) {
       if (text.error() == ENOENT) return false;
-      return fail(os_error_text(text.error()));
+      return fail(support::os_error_text(text.error()));
     }
     return autostart_entry_switched_on(*text);
   }
@@ -89,13 +90,14 @@ class XdgAutostart final : public Autostart {
     if (!command) return fail(command.error());
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);
-    if (ec) return fail(os_error_text(ec.value()));
+    if (ec) return fail(support::os_error_text(ec.value()));
     return replace_file(entry_path(), autostart_entry_text(product_name_, *command));
   }
 
   Status disable() override {
     if (!folder_) return fail(folder_.error());
-    if (::unlink(entry_path().c_str()) != 0 && errno != ENOENT) return fail(os_error_text(errno));
+    if (::unlink(entry_path().c_str()) != 0 && errno != ENOENT)
+      return fail(support::os_error_text(errno));
     return {};
   }
 
@@ -111,7 +113,7 @@ class XdgAutostart final : public Autostart {
 Result<std::filesystem::path> own_program() {
   std::error_code ec;
   auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return fail(os_error_text(ec.value()));
+  if (ec) return fail(support::os_error_text(ec.value()));
   return path;
 }
 

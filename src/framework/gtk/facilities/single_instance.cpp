@@ -15,8 +15,8 @@
 
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/gtk/facilities/hand_over.hpp"
-#include "framework/gtk/facilities/os_error.hpp"
 #include "framework/gtk/facilities/runtime_folder.hpp"
+#include "support/os_error.hpp"
 
 // One instance per user and application identifier, without a session bus.
 // Three names under the user's runtime folder:
@@ -68,7 +68,7 @@ class Fd {
 
 Result<Fd> open_lock_file(const std::filesystem::path& path) {
   Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!fd) return fail("cannot open " + path.string() + ": " + os_error_text(errno));
+  if (!fd) return fail("cannot open " + path.string() + ": " + support::os_error_text(errno));
   return fd;
 }
 
@@ -76,7 +76,7 @@ Result<Fd> open_lock_file(const std::filesystem::path& path) {
 Status lock_within(int fd, Clock::time_point deadline) {
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
-    if (errno != EWOULDBLOCK && errno != EINTR) return fail(os_error_text(errno));
+    if (errno != EWOULDBLOCK && errno != EINTR) return fail(support::os_error_text(errno));
     if (Clock::now() >= deadline) return fail(kNoAnswer);
     std::this_thread::sleep_for(kRetryPause);
   }
@@ -212,7 +212,7 @@ class UnixSingleInstance final : public SingleInstance {
         instance_lock_ = std::move(*instance);
         return true;
       }
-      if (errno != EWOULDBLOCK && errno != EINTR) return fail(os_error_text(errno));
+      if (errno != EWOULDBLOCK && errno != EINTR) return fail(support::os_error_text(errno));
       if (message.size() > kMaxHandOverBytes) return fail(kTooLong);
       auto handed = hand_over(*address, message);
       if (!handed) return fail(handed.error());
@@ -232,13 +232,14 @@ class UnixSingleInstance final : public SingleInstance {
     // so nobody else owns that name.
     ::unlink(socket_path_.c_str());
     Fd sock(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!sock) return fail(os_error_text(errno));
+    if (!sock) return fail(support::os_error_text(errno));
     if (::bind(sock.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(sock.get(), 16) != 0) {
-      return fail("cannot listen at " + socket_path_.string() + ": " + os_error_text(errno));
+      return fail("cannot listen at " + socket_path_.string() + ": " +
+                  support::os_error_text(errno));
     }
     Fd wake(::eventfd(0, EFD_CLOEXEC));
-    if (!wake) return fail(os_error_text(errno));
+    if (!wake) return fail(support::os_error_text(errno));
     wake_ = std::move(wake);
     listening_ = true;
     listener_ = std::thread([sock = std::move(sock), wake = wake_.get(), delivery = delivery_] {
@@ -256,11 +257,11 @@ class UnixSingleInstance final : public SingleInstance {
 
   static Result<Outcome> hand_over(const sockaddr_un& address, std::string_view message) {
     Fd sock(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!sock) return fail(os_error_text(errno));
+    if (!sock) return fail(support::os_error_text(errno));
     set_timeouts(sock.get(), kAnswerTimeout);
     if (::connect(sock.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
       if (errno == ECONNREFUSED || errno == ENOENT) return Outcome::NobodyListens;
-      return fail(os_error_text(errno));
+      return fail(support::os_error_text(errno));
     }
     // Our arguments go to nobody but ourselves.
     if (!peer_is_same_user(sock.get())) return fail(kOtherUser);
