@@ -13,6 +13,8 @@ TEST(LocalhostBuild, MainWindowAndPanelOriginFollowTheHost) {
   ASSERT_TRUE(context) << context.error();
   EXPECT_EQ(context->windows.at(0).url, "https://localhost/?desktop=1&app=1.0.16");
   EXPECT_EQ(context->updater.endpoints.at(0), "https://localhost/downloads/windows/latest.json");
+  EXPECT_EQ(context->updater.endpoints.size(), 1u);
+  EXPECT_EQ(context->updater.pubkey, ZEPRA_TEST_UPDATE_PUBKEY);
 
   const auto& access = *context->access;
   EXPECT_TRUE(
