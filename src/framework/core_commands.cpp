@@ -1,5 +1,6 @@
 #include "framework/core_commands.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "framework/app.hpp"
@@ -8,7 +9,44 @@ namespace zepra::fw {
 
 namespace {
 constexpr std::string_view kPrefix = "plugin:";
+
+// The calling window's definition, or the one named by a `label` argument.
+const WindowConfig* window_of(App& app, const Invocation& call) {
+  std::string label = call.origin.window;
+  if (auto it = call.args.find("label"); it != call.args.end() && it->is_string()) {
+    label = it->get<std::string>();
+  }
+  for (const auto& w : app.context().windows) {
+    if (w.label == label) return &w;
+  }
+  return nullptr;
 }
+
+std::optional<Json> window_query(App& app, const Invocation& call, std::string_view name) {
+  if (name == "get_all_windows" || name == "get_all_webviews") {
+    Json labels = Json::array();
+    for (const auto& w : app.context().windows) {
+      if (app.window(w.label)) labels.push_back(w.label);
+    }
+    return labels;
+  }
+  const WindowConfig* w = window_of(app, call);
+  if (!w) return std::nullopt;
+  if (name == "title") return Json(w->title);
+  if (name == "is_always_on_top") return Json(w->always_on_top);
+  if (name == "is_closable") return Json(w->closable);
+  if (name == "is_decorated") return Json(w->decorations);
+  if (name == "is_maximizable") return Json(w->maximizable);
+  if (name == "is_minimizable") return Json(w->minimizable);
+  if (name == "is_resizable") return Json(w->resizable);
+  if (name == "is_visible") {
+    auto window = app.window(w->label);
+    auto visible = window ? window->is_visible() : Result<bool>(false);
+    return Json(visible.value_or(false));
+  }
+  return std::nullopt;
+}
+}  // namespace
 
 bool handle_core_command(App& app, Invocation& call) {
   std::string_view name = call.command;
@@ -44,6 +82,21 @@ bool handle_core_command(App& app, Invocation& call) {
   if (name == "app|name") {
     call.responder.resolve(app.context().package.name);
     return true;
+  }
+  if (name == "app|identifier") {
+    call.responder.resolve(app.context().identifier);
+    return true;
+  }
+  if (name == "app|supports_multiple_windows") {
+    call.responder.resolve(true);
+    return true;
+  }
+  for (std::string_view module : {"window|", "webview|"}) {
+    if (!name.starts_with(module)) continue;
+    if (auto answer = window_query(app, call, name.substr(module.size()))) {
+      call.responder.resolve(*answer);
+      return true;
+    }
   }
   call.responder.reject("command " + call.command + " is not available in this program");
   return true;

@@ -130,3 +130,27 @@ TEST(Builder, FacilitiesKeepRegistrationOrderAndUnregisteredOnesAnswerErrors) {
 
 }  // namespace
 }  // namespace zepra::fw
+
+namespace zepra::fw {
+namespace {
+
+TEST(CoreCommands, AnswerFromTheContextAndBackendOrNameTheMissingCommand) {
+  auto h = headless::Harness::start(Builder{}, headless::test_context());
+  ASSERT_TRUE(h);
+  auto& harness = **h;
+  const std::string own = "zepra://localhost/widget.html";
+  EXPECT_EQ(harness.call("widget", own, "plugin:app|version").value, "1.0.16");
+  EXPECT_EQ(harness.call("widget", own, "plugin:window|title").value, "ZEPRA Status");
+  EXPECT_EQ(harness.call("widget", own, "plugin:window|is_visible").value, false);
+  EXPECT_EQ(harness.call("widget", own, "plugin:window|is_visible", Json{{"label", "main"}}).value,
+            true);
+  EXPECT_EQ(harness.call("main", own, "plugin:window|get_all_windows").value,
+            (Json{"main", "widget"}));
+  auto missing = harness.call("main", own, "plugin:menu|popup");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.value, "command plugin:menu|popup is not available in this program");
+  EXPECT_TRUE(harness.call("main", own, "plugin:event|listen", Json{{"event", "x"}}).ok);
+}
+
+}  // namespace
+}  // namespace zepra::fw
