@@ -1,0 +1,1 @@
+// Keeps the layer library non-empty before any of its sources exist.
