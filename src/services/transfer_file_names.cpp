@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "services/transfer_texts.hpp"
+#include "support/utf8.hpp"
 
 namespace zepra::services {
 
@@ -38,6 +39,14 @@ Result<std::string> validate_file_name(std::string_view name) {
     return fail(texts::kInvalidFileName);
   }
   return std::string(name);
+}
+
+Result<std::string> local_file_name(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  if (name.empty() || name == "." || name == ".." || !support::is_valid_utf8(name)) {
+    return fail(texts::kInvalidFileName);
+  }
+  return name;
 }
 
 std::filesystem::path download_candidate(const std::filesystem::path& folder, std::string_view name,

@@ -23,6 +23,10 @@ FileNameParts split_file_name(std::string_view name);
 // the name short in every system call and the others make names no user can type.
 Result<std::string> validate_file_name(std::string_view name);
 
+// The final component of a local path as UTF-8 text; "Ungültiger Dateiname" when there
+// is none or it is not valid UTF-8.
+Result<std::string> local_file_name(const std::filesystem::path& path);
+
 // The names a download of `name` may take, in the order they are tried: the name
 // itself, then the counted names "stem (2).ext" up to "stem (9999).ext", then
 // "stem-<process id>" without extension.
