@@ -44,9 +44,10 @@ class TransferTest : public ::testing::Test {
     return server.url("/api/transfer/" + rest);
   }
 
-  // The "transfer-progress" payloads a window has received, in order.
-  std::vector<Json> progress_events(const std::string& window = "main") {
-    harness->backend().sync([] {});
+  // The "transfer-progress" payloads a window has received, in order. `settle` first
+  // lets the loop deliver what was emitted; threads the loop may outlive pass false.
+  std::vector<Json> progress_events(const std::string& window = "main", bool settle = true) {
+    if (settle) harness->backend().sync([] {});
     const auto record = harness->backend().window_record(window);
     std::vector<Json> out;
     for (const auto& [name, payload] : record->events) {
@@ -74,10 +75,34 @@ class TransferTest : public ::testing::Test {
     return state->transfers.with([&](const auto& map) { return map.contains(id); });
   }
 
-  // Runs `body` on a thread of its own, as a worker of the run time would.
+  // A transfer on a thread of its own, as a worker of the run time would run it. Left
+  // unfinished (a failed assertion), it stops the server, so stalls end and it returns.
+  template <class T>
+  class Background {
+   public:
+    Background(std::future<T> future, HttpsServer& server)
+        : future_(std::move(future)), server_(server) {}
+    Background(Background&&) = default;
+    ~Background() {
+      if (future_.valid() && future_.wait_for(0s) != std::future_status::ready) {
+        server_.stop();
+        future_.wait();
+      }
+    }
+    std::future_status wait_for(std::chrono::milliseconds limit) const {
+      return future_.wait_for(limit);
+    }
+    T get() { return future_.get(); }
+
+   private:
+    std::future<T> future_;
+    HttpsServer& server_;
+  };
+
   template <class F>
   auto in_background(F body) {
-    return std::async(std::launch::async, std::move(body));
+    using T = std::invoke_result_t<F>;
+    return Background<T>(std::async(std::launch::async, std::move(body)), server);
   }
 
   // Waits until `condition` holds, looking every millisecond; false after `limit`. For
@@ -92,13 +117,22 @@ class TransferTest : public ::testing::Test {
     return true;
   }
 
-  HttpsServer server;
   support::testing::ScratchDir home;
   support::testing::ScratchDir files;
   std::shared_ptr<shell::DesktopState> state = std::make_shared<shell::DesktopState>();
   std::unique_ptr<fw::headless::Harness> harness;
   TransferSettings settings;
+  // Last, so it goes first: its handlers may still look at the application.
+  HttpsServer server;
 };
+
+// Waits in a route handler until `release` is ready; false when the server stops first.
+inline bool wait_released(HttpsExchange& x, const std::shared_future<void>& release) {
+  while (release.wait_for(0s) != std::future_status::ready) {
+    if (!x.wait_for(5ms)) return false;
+  }
+  return true;
+}
 
 // A file of `size` bytes of a repeating pattern.
 inline std::string pattern_bytes(std::size_t size) {
