@@ -62,9 +62,11 @@ class Download {
   }
 
   // Each chunk is written whole before the next is taken, and announced once written.
+  // The write happens on the receiving thread, which has nothing else to do meanwhile; a
+  // hop to the blocking pool per chunk would cost two thread switches a chunk.
   Status on_chunk(std::span<const std::byte> chunk) {
     if (token_.stop_requested()) return fail_with(texts::kDownloadCancelled);
-    auto written = on_blocking(app_, [&] { return reserved_->file.write_all(chunk); });
+    auto written = reserved_->file.write_all(chunk);
     if (!written) return fail_with(written.error());
     progress_.transferred += chunk.size();
     emit_transfer_progress(app_, progress_);

@@ -25,9 +25,12 @@ class UploadBody {
              std::stop_token cancelled)
       : app_(app), progress_(std::move(progress)), file_(file), cancelled_(std::move(cancelled)) {}
 
+  // Reads on the sending thread itself: it is a thread of its own that waits on the
+  // network anyway, and a hop to the blocking pool per 4096 bytes would cost two thread
+  // switches a piece.
   Result<std::size_t> pull(std::span<std::byte> buf) {
     if (cancelled_.stop_requested()) return fail(texts::kTransferInterrupted);
-    auto read = on_blocking(app_, [&] { return file_.read(buf); });
+    auto read = file_.read(buf);
     if (read && *read > 0) {
       progress_.transferred += *read;
       emit_transfer_progress(app_, progress_);
