@@ -49,7 +49,7 @@ App::~App() {
   // Wake producers first, then let the tasks end while everything they use
   // still exists.
   events_->close();
-  runtime_.reset();
+  runtime_->shutdown();
 }
 
 int App::run() {

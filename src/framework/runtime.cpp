@@ -74,7 +74,9 @@ Runtime::Runtime(std::shared_ptr<Clock> clock)
       workers_(std::make_unique<Pool>(stop_)),
       blocking_(std::make_unique<Pool>(stop_)) {}
 
-Runtime::~Runtime() {
+Runtime::~Runtime() { shutdown(); }
+
+void Runtime::shutdown() {
   stop_.request_stop();
   workers_->join();
   blocking_->join();

@@ -24,6 +24,10 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
+  // Stops every task's token and joins the threads; the run time itself stays
+  // usable for tasks that are still ending. Idempotent.
+  void shutdown();
+
   // Runs `task` on a worker thread; its token is stopped when the run time ends.
   void spawn(std::move_only_function<void(std::stop_token)> task);
 

@@ -26,8 +26,8 @@ class Updater {
   virtual ~Updater() = default;
   // nullopt: no newer version.
   virtual Result<std::optional<UpdateInfo>> check() = 0;
-  // Downloads, verifies, starts the installer and then exits with 0; returns
-  // only when something failed.
+  // Downloads, verifies, starts the installer and then asks the loop to end
+  // with 0; a failure leaves nothing written or started.
   virtual Status download_and_install(const UpdateInfo& update) = 0;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "services/unlock_verifier.hpp"
 #include "support/result.hpp"
 
 namespace zepra::services {
@@ -7,5 +10,19 @@ namespace zepra::services {
 // Task commands over the platform's unlock verifier.
 Result<bool> windows_hello_available();
 Result<bool> verify_windows_hello();
+
+// The same over a given verifier; the calling thread waits for the answer.
+Result<bool> windows_hello_available(UnlockVerifier& verifier);
+Result<bool> verify_windows_hello(UnlockVerifier& verifier);
+
+// Without waiting: `answer` gets the result once the verifier has answered,
+// so no thread is held while the system's dialog is open.
+using UnlockAnswer = std::move_only_function<void(Result<bool>)>;
+void windows_hello_available(UnlockVerifier& verifier, UnlockAnswer answer);
+void verify_windows_hello(UnlockVerifier& verifier, UnlockAnswer answer);
+
+// Only the value 0 (Available, Verified) counts as true.
+bool is_available(UnlockAvailability value);
+bool is_verified(UnlockVerificationResult value);
 
 }  // namespace zepra::services

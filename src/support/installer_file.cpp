@@ -10,12 +10,10 @@
 #include <string>
 #include <system_error>
 
+#include "support/os_error.hpp"
+
 namespace zepra::support {
 namespace {
-
-std::string os_error_text(int code) {
-  return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
-}
 
 Result<std::string> random_hex(std::size_t bytes) {
   std::string raw(bytes, '\0');

@@ -1,0 +1,28 @@
+#include "config/origin_pattern.hpp"
+
+namespace zepra::config {
+namespace {
+
+bool missing_or_empty(const std::optional<std::string>& component) {
+  return !component || component->empty();
+}
+
+}  // namespace
+
+Result<OriginPattern> OriginPattern::compile(std::string_view text) {
+  const auto invalid = [text](const std::string& why) {
+    return fail("invalid origin pattern \"" + std::string(text) + "\": " + why);
+  };
+  auto init = support::parse_url_pattern_string(text);
+  if (!init) return invalid(init.error());
+  // Without a base address a pattern that names no protocol would be a path pattern.
+  if (missing_or_empty(init->protocol)) return invalid("it names no protocol");
+  if (missing_or_empty(init->search)) init->search = "*";
+  if (missing_or_empty(init->hash)) init->hash = "*";
+  if (missing_or_empty(init->pathname) || *init->pathname == "/") init->pathname = "*";
+  auto pattern = support::UrlPattern::create(*init);
+  if (!pattern) return invalid(pattern.error());
+  return OriginPattern(std::string(text), std::move(*pattern));
+}
+
+}  // namespace zepra::config

@@ -1,0 +1,125 @@
+#include "framework/gtk/browser_window.hpp"
+
+#include "framework/gtk/own_scheme.hpp"
+
+namespace zepra::fw::gtk {
+
+BrowserWindow::BrowserWindow(const WindowConfig& config, WebKitWebContext* context,
+                             WindowEvents& events)
+    : label_(config.label), events_(events) {
+  window_ = GObjectPtr<GtkWidget>::ref(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  GtkWindow* window = GTK_WINDOW(window_.get());
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, config.width, config.height);
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_decorated(window, config.decorations);
+  gtk_window_set_deletable(window, config.closable);
+  gtk_window_set_keep_above(window, config.always_on_top);
+  gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window, config.skip_taskbar);
+  gtk_window_set_focus_on_map(window, config.focus);
+  if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  if (config.min_width || config.min_height) {
+    GdkGeometry geometry{};
+    geometry.min_width = config.min_width.value_or(0);
+    geometry.min_height = config.min_height.value_or(0);
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+
+  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+  // A window that cannot be resized takes the size its content asks for.
+  if (!config.resizable)
+    gtk_widget_set_size_request(GTK_WIDGET(view_), config.width, config.height);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view_));
+
+  connections_.emplace_back(
+      window, "delete-event",
+      [](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+        auto* w = static_cast<BrowserWindow*>(self);
+        // Always stop GTK's own destruction: a close that goes ahead is done
+        // by the backend once the handlers have returned.
+        w->events_.close_requested(w->label_);
+        return TRUE;
+      },
+      this);
+  connections_.emplace_back(
+      window, "focus-in-event",
+      [](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+        auto* w = static_cast<BrowserWindow*>(self);
+        w->events_.focus_changed(w->label_, true);
+        return FALSE;
+      },
+      this);
+  connections_.emplace_back(
+      window, "focus-out-event",
+      [](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+        auto* w = static_cast<BrowserWindow*>(self);
+        w->events_.focus_changed(w->label_, false);
+        return FALSE;
+      },
+      this);
+  connections_.emplace_back(
+      view_, "user-message-received",
+      [](WebKitWebView*, WebKitUserMessage* message, gpointer self) -> gboolean {
+        auto* w = static_cast<BrowserWindow*>(self);
+        return w->events_.page_message(w->label_, message);
+      },
+      this);
+  if (!config.maximizable || !config.minimizable || !config.closable) {
+    gtk_widget_realize(window_.get());
+    apply_window_functions(config);
+  }
+
+  const std::string address = config.external ? config.url : own_page_address(config.url);
+  webkit_web_view_load_uri(view_, address.c_str());
+
+  gtk_widget_show(GTK_WIDGET(view_));
+  if (config.visible) {
+    gtk_widget_show(window_.get());
+    if (config.focus) gtk_window_present(window);
+  }
+}
+
+BrowserWindow::~BrowserWindow() {
+  connections_.clear();
+  gtk_widget_destroy(window_.get());
+}
+
+void BrowserWindow::apply_window_functions(const WindowConfig& config) {
+  GdkWindow* gdk = gtk_widget_get_window(window_.get());
+  if (!gdk) return;
+  // GDK_FUNC_ALL with other bits means "all but these".
+  int removed = 0;
+  if (!config.maximizable) removed |= GDK_FUNC_MAXIMIZE;
+  if (!config.minimizable) removed |= GDK_FUNC_MINIMIZE;
+  if (!config.resizable) removed |= GDK_FUNC_RESIZE;
+  if (!config.closable) removed |= GDK_FUNC_CLOSE;
+  gdk_window_set_functions(gdk, static_cast<GdkWMFunction>(GDK_FUNC_ALL | removed));
+}
+
+void BrowserWindow::show() {
+  gtk_widget_show(window_.get());
+}
+
+void BrowserWindow::hide() {
+  gtk_widget_hide(window_.get());
+}
+
+void BrowserWindow::unminimize() {
+  gtk_window_deiconify(GTK_WINDOW(window_.get()));
+}
+
+void BrowserWindow::focus() {
+  gtk_window_present(GTK_WINDOW(window_.get()));
+}
+
+bool BrowserWindow::visible() const {
+  return gtk_widget_get_visible(window_.get());
+}
+
+void BrowserWindow::evaluate(const std::string& script) {
+  webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace zepra::fw::gtk

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/gtk/gobject_ptr.hpp"
+#include "framework/window.hpp"
+#include "support/result.hpp"
+
+namespace zepra::fw::gtk {
+
+// What a window reports to the backend, on the loop thread.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  // True when the close is vetoed.
+  virtual bool close_requested(const std::string& label) = 0;
+  virtual void focus_changed(const std::string& label, bool focused) = 0;
+  // True when the message was one of the bridge's.
+  virtual bool page_message(const std::string& label, WebKitUserMessage* message) = 0;
+};
+
+// One top-level window holding one web view, made from a window definition.
+class BrowserWindow {
+ public:
+  BrowserWindow(const WindowConfig& config, WebKitWebContext* context, WindowEvents& events);
+  ~BrowserWindow();
+  BrowserWindow(const BrowserWindow&) = delete;
+  BrowserWindow& operator=(const BrowserWindow&) = delete;
+
+  const std::string& label() const { return label_; }
+  void show();
+  void hide();
+  void unminimize();
+  void focus();
+  bool visible() const;
+  // Fire and forget, in the main frame of the current page.
+  void evaluate(const std::string& script);
+
+ private:
+  void apply_window_functions(const WindowConfig& config);
+
+  std::string label_;
+  WindowEvents& events_;
+  GObjectPtr<GtkWidget> window_;
+  WebKitWebView* view_ = nullptr;  // owned by window_
+  std::vector<SignalConnection> connections_;
+};
+
+}  // namespace zepra::fw::gtk

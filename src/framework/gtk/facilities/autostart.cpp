@@ -1,0 +1,144 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <expected>
+#include <system_error>
+
+#include "framework/gtk/facilities/factories.hpp"
+#include "framework/gtk/facilities/xdg_autostart.hpp"
+#include "support/os_error.hpp"
+
+namespace zepra::fw::gtk {
+
+namespace {
+
+constexpr const char* kNoHome = "neither XDG_CONFIG_HOME nor HOME names a folder";
+
+// The error is the errno value, so that a missing file can be told apart.
+std::expected<std::string, int> read_file(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(errno);
+  std::string text;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return std::unexpected(err);
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+Status write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(support::os_error_text(errno));
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// Written beside the target and renamed over it, so that a reader (the
+// desktop at login) never sees half an entry.
+Status replace_file(const std::filesystem::path& target, std::string_view text) {
+  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return fail(support::os_error_text(errno));
+  Status written = write_all(fd, text);
+  if (written && ::fchmod(fd, 0644) != 0) written = fail(support::os_error_text(errno));
+  if (written && ::fsync(fd) != 0) written = fail(support::os_error_text(errno));
+  if (::close(fd) != 0 && written) written = fail(support::os_error_text(errno));
+  if (written && ::rename(temp.c_str(), target.c_str()) != 0)
+    written = fail(support::os_error_text(errno));
+  if (!written) ::unlink(temp.c_str());
+  return written;
+}
+
+class XdgAutostart final : public Autostart {
+ public:
+  XdgAutostart(Result<std::filesystem::path> folder, std::string product_name,
+               Result<std::filesystem::path> program, std::vector<std::string> args)
+      : folder_(std::move(folder)),
+        product_name_(std::move(product_name)),
+        program_(std::move(program)),
+        args_(std::move(args)) {}
+
+  Result<bool> is_enabled() override {
+    if (!folder_) return fail(folder_.error());
+    auto text = read_file(entry_path());
+    if (!text) {
+      if (text.error() == ENOENT) return false;
+      return fail(support::os_error_text(text.error()));
+    }
+    return autostart_entry_switched_on(*text);
+  }
+
+  Status enable() override {
+    if (!folder_) return fail(folder_.error());
+    if (!program_) return fail(program_.error());
+    auto command = desktop_exec_command(*program_, args_);
+    if (!command) return fail(command.error());
+    std::error_code ec;
+    std::filesystem::create_directories(*folder_, ec);
+    if (ec) return fail(support::os_error_text(ec.value()));
+    return replace_file(entry_path(), autostart_entry_text(product_name_, *command));
+  }
+
+  Status disable() override {
+    if (!folder_) return fail(folder_.error());
+    if (::unlink(entry_path().c_str()) != 0 && errno != ENOENT)
+      return fail(support::os_error_text(errno));
+    return {};
+  }
+
+ private:
+  std::filesystem::path entry_path() const { return *folder_ / autostart_file_name(product_name_); }
+
+  Result<std::filesystem::path> folder_;
+  std::string product_name_;
+  Result<std::filesystem::path> program_;
+  std::vector<std::string> args_;
+};
+
+Result<std::filesystem::path> own_program() {
+  std::error_code ec;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return fail(support::os_error_text(ec.value()));
+  return path;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> autostart_folder() {
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the base-directory rules say.
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') return std::filesystem::path(config) / "autostart";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::filesystem::path(home) / ".config" / "autostart";
+  return fail(kNoHome);
+}
+
+std::unique_ptr<Autostart> make_xdg_autostart(Result<std::filesystem::path> folder,
+                                              std::string product_name,
+                                              Result<std::filesystem::path> program,
+                                              std::vector<std::string> args) {
+  return std::make_unique<XdgAutostart>(std::move(folder), std::move(product_name),
+                                        std::move(program), std::move(args));
+}
+
+std::unique_ptr<Autostart> make_linux_autostart(const AppContext& context,
+                                                const AutostartOptions& options) {
+  return make_xdg_autostart(autostart_folder(), context.product_name, own_program(), options.args);
+}
+
+}  // namespace zepra::fw::gtk

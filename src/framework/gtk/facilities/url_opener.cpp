@@ -1,0 +1,12 @@
+#include "framework/gtk/facilities/factories.hpp"
+#include "framework/unavailable.hpp"
+
+namespace zepra::fw::gtk {
+
+// Registered but called by nothing and granted to no page, so it stays closed
+// rather than handing outside addresses to the system's opener.
+std::unique_ptr<UrlOpener> make_linux_url_opener(const UrlOpenerOptions&) {
+  return unavailable_url_opener("opening addresses is not available");
+}
+
+}  // namespace zepra::fw::gtk

@@ -1,0 +1,246 @@
+#include "framework/gtk/gtk_backend.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/gtk/backend_factory.hpp"
+#include "framework/gtk/event_script.hpp"
+#include "framework/gtk/facilities/factories.hpp"
+#include "framework/gtk/main_context.hpp"
+#include "framework/gtk/own_scheme.hpp"
+#include "framework/gtk/page_messages.hpp"
+#include "framework/gtk/png_image.hpp"
+#include "framework/gtk/web_extension_dir.hpp"
+#include "framework/unavailable.hpp"
+
+namespace zepra::fw::gtk {
+
+namespace {
+std::string no_window(const std::string& label) {
+  return "window not found: " + label;
+}
+std::string no_tray(const std::string& id) {
+  return "tray icon not found: " + id;
+}
+}  // namespace
+
+std::unique_ptr<fw::Backend> make_gtk_backend() {
+  return std::make_unique<GtkBackend>();
+}
+
+GtkBackend::GtkBackend() = default;
+
+GtkBackend::~GtkBackend() {
+  trays_.clear();
+  windows_.clear();
+  web_context_ = {};
+  if (loop_) g_main_loop_unref(loop_);
+}
+
+void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
+  hooks_ = std::move(hooks);
+  assets_ = context.assets;
+  default_icon_png_ = context.default_icon_png;
+  // GTK belongs to the thread that starts it; the facilities are made on it
+  // before the loop runs.
+  loop_thread_ = std::this_thread::get_id();
+  if (!gtk_init_check(nullptr, nullptr)) init_error_ = "cannot open the display";
+  loop_ = g_main_loop_new(nullptr, FALSE);
+}
+
+void GtkBackend::post(std::move_only_function<void()> job) {
+  post_to_main_context(std::move(job));
+}
+
+bool GtkBackend::is_loop_thread() const {
+  return loop_thread_.load() == std::this_thread::get_id();
+}
+
+int GtkBackend::run(std::move_only_function<void()> on_ready) {
+  if (init_error_) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", init_error_->c_str());
+    return 1;
+  }
+  if (default_icon_png_) {
+    if (auto icon = decode_png(*default_icon_png_)) gtk_window_set_default_icon(icon->get());
+  }
+  if (auto prepared = prepare_web_context(); !prepared) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", prepared.error().c_str());
+    return 101;
+  }
+  post(std::move(on_ready));
+  g_main_loop_run(loop_);
+  // Answers and closes already queued go out before the views are torn down;
+  // bounded, as the web engine may keep sources ready.
+  for (int i = 0; i < 64 && g_main_context_pending(nullptr); ++i) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  return exit_code_.load();
+}
+
+void GtkBackend::quit(int code) {
+  if (quit_requested_.exchange(true)) return;
+  exit_code_ = code;
+  GMainLoop* loop = g_main_loop_ref(loop_);
+  post_to_main_context([loop] {
+    g_main_loop_quit(loop);
+    g_main_loop_unref(loop);
+  });
+}
+
+Status GtkBackend::prepare_web_context() {
+  auto dir = find_web_extension_dir();
+  if (!dir) return fail(dir.error());
+  web_context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
+  // Before the first view, so every web process loads the bridge.
+  webkit_web_context_set_web_extensions_directory(web_context_.get(), dir->c_str());
+  register_own_scheme(web_context_.get(), assets_);
+  return {};
+}
+
+BrowserWindow* GtkBackend::find(const std::string& label) const {
+  auto it = std::ranges::find_if(windows_, [&](const auto& w) { return w->label() == label; });
+  return it == windows_.end() ? nullptr : it->get();
+}
+
+Status GtkBackend::create_window(const WindowConfig& config) {
+  if (!web_context_) return fail("the web engine is not ready");
+  if (find(config.label)) return fail("window exists: " + config.label);
+  windows_.push_back(std::make_unique<BrowserWindow>(config, web_context_.get(), *this));
+  return {};
+}
+
+bool GtkBackend::has_window(const std::string& label) const {
+  return find(label) != nullptr;
+}
+
+#define ZEPRA_GTK_WINDOW_OP(name, call)               \
+  Status GtkBackend::name(const std::string& label) { \
+    BrowserWindow* w = find(label);                   \
+    if (!w) return fail(no_window(label));            \
+    w->call();                                        \
+    return {};                                        \
+  }
+ZEPRA_GTK_WINDOW_OP(show_window, show)
+ZEPRA_GTK_WINDOW_OP(hide_window, hide)
+ZEPRA_GTK_WINDOW_OP(unminimize_window, unminimize)
+ZEPRA_GTK_WINDOW_OP(focus_window, focus)
+#undef ZEPRA_GTK_WINDOW_OP
+
+Result<bool> GtkBackend::is_window_visible(const std::string& label) {
+  BrowserWindow* w = find(label);
+  if (!w) return fail(no_window(label));
+  return w->visible();
+}
+
+Status GtkBackend::eval_script(const std::string& label, const std::string& script) {
+  BrowserWindow* w = find(label);
+  if (!w) return fail(no_window(label));
+  w->evaluate(script);
+  return {};
+}
+
+void GtkBackend::deliver_events(const std::vector<EmittedEvent>& batch) {
+  if (batch.empty() || windows_.empty()) return;
+  // Main frames only: an embedded foreign frame must not see the program's events.
+  const std::string script = event_batch_script(batch);
+  for (const auto& w : windows_) w->evaluate(script);
+}
+
+bool GtkBackend::close_requested(const std::string& label) {
+  const WindowEvent event{label, WindowEvent::Kind::CloseRequested};
+  const bool vetoed = hooks_.window_event && hooks_.window_event(event);
+  // Not inside the window's own signal handler.
+  if (!vetoed) post([this, label] { close_window(label); });
+  return vetoed;
+}
+
+void GtkBackend::close_window(const std::string& label) {
+  auto it = std::ranges::find_if(windows_, [&](const auto& w) { return w->label() == label; });
+  if (it == windows_.end()) return;
+  windows_.erase(it);
+  if (hooks_.window_event) hooks_.window_event(WindowEvent{label, WindowEvent::Kind::Destroyed});
+}
+
+void GtkBackend::focus_changed(const std::string& label, bool focused) {
+  if (!hooks_.window_event) return;
+  hooks_.window_event(
+      WindowEvent{label, focused ? WindowEvent::Kind::Focused : WindowEvent::Kind::Unfocused});
+}
+
+bool GtkBackend::page_message(const std::string& label, WebKitUserMessage* message) {
+  return answer_page_message(label, message, hooks_.call);
+}
+
+Status GtkBackend::create_tray(const TrayIconSpec& spec) {
+  if (trays_.contains(spec.id)) return fail("tray icon exists: " + spec.id);
+  auto tray = TrayIndicator::create(spec, *this);
+  if (!tray) return fail(tray.error());
+  trays_.emplace(spec.id, std::move(*tray));
+  return {};
+}
+
+bool GtkBackend::has_tray(const std::string& id) const {
+  return trays_.contains(id);
+}
+
+Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
+  auto it = trays_.find(id);
+  if (it == trays_.end()) return fail(no_tray(id));
+  it->second->set_menu(menu);
+  return {};
+}
+
+Status GtkBackend::set_tray_tooltip(const std::string& id, const std::string& text) {
+  auto it = trays_.find(id);
+  if (it == trays_.end()) return fail(no_tray(id));
+  it->second->set_tooltip(text);
+  return {};
+}
+
+void GtkBackend::menu_clicked(const std::string& tray_id, const std::string& item_id) {
+  if (hooks_.tray_menu) hooks_.tray_menu(tray_id, item_id);
+}
+
+void GtkBackend::icon_clicked(const std::string& tray_id) {
+  if (!hooks_.tray_icon) return;
+  hooks_.tray_icon(tray_id,
+                   TrayIconEvent{TrayIconEvent::Kind::Click, MouseButton::Left, ButtonState::Up});
+}
+
+std::unique_ptr<SingleInstance> GtkBackend::make_single_instance(
+    const AppContext& context,
+    std::function<void(std::vector<std::string>, std::string)> on_second_start) {
+  return make_linux_single_instance(context, std::move(on_second_start));
+}
+
+std::unique_ptr<Autostart> GtkBackend::make_autostart(const AppContext& context,
+                                                      const AutostartOptions& options) {
+  return make_linux_autostart(context, options);
+}
+
+std::unique_ptr<FileDialog> GtkBackend::make_file_dialog() {
+  return make_linux_file_dialog();
+}
+
+std::unique_ptr<Notifier> GtkBackend::make_notifier(const AppContext& context) {
+  return make_linux_notifier(context);
+}
+
+std::unique_ptr<UrlOpener> GtkBackend::make_url_opener(const UrlOpenerOptions& options) {
+  return make_linux_url_opener(options);
+}
+
+std::unique_ptr<ProcessControl> GtkBackend::make_process_control() {
+  return unavailable_process_control("restarting the program is not available");
+}
+
+std::unique_ptr<InstallerStarter> GtkBackend::make_installer_starter() {
+  return make_linux_installer_starter();
+}
+
+std::unique_ptr<GlobalShortcut> GtkBackend::make_global_shortcut() {
+  return make_linux_global_shortcut();
+}
+
+}  // namespace zepra::fw::gtk

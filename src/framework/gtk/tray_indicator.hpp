@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/gtk/gobject_ptr.hpp"
+#include "framework/menu.hpp"
+#include "framework/tray.hpp"
+#include "support/result.hpp"
+
+namespace zepra::fw::gtk {
+
+// What a tray icon reports to the backend, on the loop thread.
+class TrayEvents {
+ public:
+  virtual ~TrayEvents() = default;
+  virtual void menu_clicked(const std::string& tray_id, const std::string& item_id) = 0;
+  virtual void icon_clicked(const std::string& tray_id) = 0;
+};
+
+// A StatusNotifier item; where the desktop has no StatusNotifier host, the
+// indicator library shows an XEmbed status icon instead, whose left click
+// this class reports (the StatusNotifier item reports none).
+class TrayIndicator {
+ public:
+  static Result<std::unique_ptr<TrayIndicator>> create(const TrayIconSpec& spec,
+                                                       TrayEvents& events);
+  ~TrayIndicator();
+  TrayIndicator(const TrayIndicator&) = delete;
+  TrayIndicator& operator=(const TrayIndicator&) = delete;
+
+  void set_menu(const Menu& menu);
+  // The StatusNotifier item shows no tooltip; there it becomes the title.
+  void set_tooltip(const std::string& text);
+
+  // Called by the indicator library when it falls back or returns.
+  void adopt_fallback(GtkStatusIcon* icon);
+  void drop_fallback();
+
+ private:
+  TrayIndicator(std::string id, TrayEvents& events);
+  static void on_item_activated(GtkMenuItem* item, gpointer self);
+
+  std::string id_;
+  TrayEvents& events_;
+  std::string icon_dir_;  // private folder holding the icon file; removed at the end
+  GObjectPtr<GObject> indicator_;
+  GObjectPtr<GtkWidget> menu_;
+  GtkStatusIcon* fallback_ = nullptr;  // owned by the indicator library
+  SignalConnection fallback_click_;
+  std::optional<std::string> tooltip_;
+};
+
+}  // namespace zepra::fw::gtk

@@ -1,0 +1,31 @@
+#include "framework/gtk/web_extension_dir.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "framework/webext/bridge_protocol.hpp"
+
+namespace zepra::fw::gtk {
+
+namespace {
+bool holds_module(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / bridge_protocol::kModuleFile, ec);
+}
+}  // namespace
+
+Result<std::string> find_web_extension_dir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const auto beside = exe.parent_path() / "zepra-webext";
+    if (holds_module(beside)) return beside.string();
+  }
+#ifdef ZEPRA_WEBEXT_BUILD_DIR
+  if (holds_module(ZEPRA_WEBEXT_BUILD_DIR)) return std::string(ZEPRA_WEBEXT_BUILD_DIR);
+#endif
+  return fail(std::string("the page bridge module ") + bridge_protocol::kModuleFile +
+              " was not found next to the program");
+}
+
+}  // namespace zepra::fw::gtk

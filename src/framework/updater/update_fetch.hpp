@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "support/result.hpp"
+
+namespace zepra::fw {
+
+struct FetchedBody {
+  int status = 0;
+  std::string body;
+};
+
+// One GET with the given Accept header, its whole body kept in memory up to
+// `limit` bytes; a longer body fails. A fresh client per call, so concurrent
+// callers never share one. Failures read as the HTTP client reports them.
+[[nodiscard]] Result<FetchedBody> fetch_whole(const std::string& url, std::string_view accept,
+                                              std::size_t limit);
+
+}  // namespace zepra::fw

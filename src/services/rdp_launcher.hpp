@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/result.hpp"
+
+namespace zepra::services {
+
+// As open_rdp_connection, with the local application-data folder given
+// (nullopt: it could not be determined).
+Status open_rdp_connection(const std::string& name, const std::string& endpoint,
+                           const std::string& username,
+                           const std::optional<std::filesystem::path>& app_data_folder);
+
+}  // namespace zepra::services

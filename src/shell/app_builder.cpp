@@ -1,0 +1,27 @@
+#include "shell/app_builder.hpp"
+
+#include "shell/desktop_state.hpp"
+#include "shell/dispatcher.hpp"
+#include "shell/setup.hpp"
+#include "shell/windows.hpp"
+
+namespace zepra::shell {
+
+fw::Builder make_builder(std::vector<std::string> args, std::shared_ptr<fw::Clock> clock) {
+  fw::Builder builder;
+  builder.manage(std::make_shared<DesktopState>());
+  builder.single_instance({&handle_second_instance})
+      .autostart({{std::string(kMinimizedFlag)}})
+      .file_dialog()
+      .notifications()
+      .url_opener({true})
+      .process()
+      .updater()
+      .global_shortcut();
+  builder.on_command(&dispatch_command).on_setup(&setup_app).on_window_event(&handle_window_event);
+  if (clock) builder.clock(std::move(clock));
+  builder.args(std::move(args));
+  return builder;
+}
+
+}  // namespace zepra::shell

@@ -1,0 +1,244 @@
+#include "shell/dispatcher.hpp"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <optional>
+
+#include "services/launchers.hpp"
+#include "services/notify.hpp"
+#include "services/transfers.hpp"
+#include "services/unlock.hpp"
+#include "services/updates.hpp"
+#include "shell/autostart_commands.hpp"
+#include "shell/command_args.hpp"
+#include "shell/desktop_state.hpp"
+#include "shell/quick_commands.hpp"
+#include "shell/windows.hpp"
+
+namespace zepra::shell {
+
+namespace {
+
+using fw::App;
+using fw::Invocation;
+
+// Rejects with the first failure among `results`, in the order given.
+template <class... R>
+bool obtained(Invocation& call, const R&... results) {
+  std::optional<std::string> first;
+  const auto note = [&](const auto& result) {
+    if (!first && !result) first = result.error();
+  };
+  (note(results), ...);
+  if (first) call.responder.reject(*first);
+  return !first;
+}
+
+DesktopState* supplied_state(App& app, Invocation& call) {
+  auto* state = app.try_state<DesktopState>();
+  if (!state) call.responder.reject(fw::state_not_managed_message("DesktopState"));
+  return state;
+}
+
+void answer(Invocation& call, const Status& result) {
+  if (result) {
+    call.responder.resolve(nullptr);
+  } else {
+    call.responder.reject(result.error());
+  }
+}
+
+template <class T>
+void answer(Invocation& call, const Result<T>& result) {
+  if (result) {
+    call.responder.resolve(Json(*result));
+  } else {
+    call.responder.reject(result.error());
+  }
+}
+
+void open_status_widget_command(App& app, Invocation& call) {
+  open_status_widget(app);
+  call.responder.resolve(nullptr);
+}
+
+void hide_status_widget_command(App& app, Invocation& call) {
+  hide_status_widget(app);
+  call.responder.resolve(nullptr);
+}
+
+void show_main_window_command(App& app, Invocation& call) {
+  show_main_window(app);
+  call.responder.resolve(nullptr);
+}
+
+void current_status_command(App& app, Invocation& call) {
+  if (auto* state = supplied_state(app, call)) call.responder.resolve(current_status(*state));
+}
+
+void current_operations_command(App& app, Invocation& call) {
+  if (auto* state = supplied_state(app, call)) call.responder.resolve(current_operations(*state));
+}
+
+void sync_operations_command(App& app, Invocation& call) {
+  auto* state = supplied_state(app, call);
+  if (!state) return;
+  auto operations = CommandArgs(call).operations("operations");
+  if (!obtained(call, operations)) return;
+  answer(call, sync_operations(app, *state, std::move(*operations)));
+}
+
+void sync_tray_command(App& app, Invocation& call) {
+  auto* state = supplied_state(app, call);
+  if (!state) return;
+  auto games = CommandArgs(call).games("games");
+  if (!obtained(call, games)) return;
+  answer(call, sync_tray(app, *state, std::move(*games)));
+}
+
+void native_notify_command(App& app, Invocation& call) {
+  auto* state = supplied_state(app, call);
+  if (!state) return;
+  CommandArgs args(call);
+  auto id = args.text("id");
+  auto title = args.text("title");
+  auto body = args.text("body");
+  if (!obtained(call, id, title, body)) return;
+  answer(call, services::native_notify(app, *state, *id, *title, *body));
+}
+
+void app_version_command(App& app, Invocation& call) {
+  call.responder.resolve(app.context().package.version);
+}
+
+void open_rdp_connection_command(App&, Invocation& call) {
+  CommandArgs args(call);
+  auto name = args.text("name");
+  auto endpoint = args.text("endpoint");
+  auto username = args.text("username");
+  if (!obtained(call, name, endpoint, username)) return;
+  answer(call, services::open_rdp_connection(*name, *endpoint, *username));
+}
+
+void open_ssh_connection_command(App&, Invocation& call) {
+  CommandArgs args(call);
+  auto name = args.text("name");
+  auto address = args.text("address");
+  auto username = args.text("username");
+  if (!obtained(call, name, address, username)) return;
+  answer(call, services::open_ssh_connection(*name, *address, *username));
+}
+
+void select_upload_files_command(App& app, Invocation& call) {
+  if (auto* state = supplied_state(app, call)) {
+    answer(call, services::select_upload_files(app, *state));
+  }
+}
+
+void upload_file_command(App& app, Invocation& call) {
+  auto* state = supplied_state(app, call);
+  if (!state) return;
+  CommandArgs args(call);
+  auto id = args.text("id");
+  auto selection = args.text("selectionId");
+  auto url = args.text("url");
+  if (!obtained(call, id, selection, url)) return;
+  answer(call, services::upload_file(app, *state, *id, *selection, *url));
+}
+
+void download_file_command(App& app, Invocation& call) {
+  auto* state = supplied_state(app, call);
+  if (!state) return;
+  CommandArgs args(call);
+  auto id = args.text("id");
+  auto url = args.text("url");
+  auto name = args.text("name");
+  auto size = args.u64("size");
+  if (!obtained(call, id, url, name, size)) return;
+  answer(call, services::download_file(app, *state, *id, *url, *name, *size));
+}
+
+void cancel_transfer_command(App& app, Invocation& call) {
+  auto* state = supplied_state(app, call);
+  if (!state) return;
+  auto id = CommandArgs(call).text("id");
+  if (!obtained(call, id)) return;
+  services::cancel_transfer(*state, *id);
+  call.responder.resolve(nullptr);
+}
+
+void autostart_state_command(App& app, Invocation& call) {
+  answer(call, autostart_state(app));
+}
+
+void set_autostart_command(App& app, Invocation& call) {
+  auto enabled = CommandArgs(call).boolean("enabled");
+  if (!obtained(call, enabled)) return;
+  answer(call, set_autostart(app, *enabled));
+}
+
+void windows_hello_available_command(App&, Invocation& call) {
+  answer(call, services::windows_hello_available());
+}
+
+void verify_windows_hello_command(App&, Invocation& call) {
+  answer(call, services::verify_windows_hello());
+}
+
+void check_for_updates_command(App& app, Invocation& call) {
+  if (auto* state = supplied_state(app, call)) {
+    answer(call, services::check_for_updates(app, *state));
+  }
+}
+
+constexpr std::array<CommandEntry, 20> kCommands{{
+    {"open_status_widget", Runs::Loop, &open_status_widget_command},
+    {"hide_status_widget", Runs::Loop, &hide_status_widget_command},
+    {"show_main_window", Runs::Loop, &show_main_window_command},
+    {"current_status", Runs::Loop, &current_status_command},
+    {"current_operations", Runs::Loop, &current_operations_command},
+    {"sync_operations", Runs::Loop, &sync_operations_command},
+    {"sync_tray", Runs::Loop, &sync_tray_command},
+    {"native_notify", Runs::Loop, &native_notify_command},
+    {"app_version", Runs::Loop, &app_version_command},
+    {"open_rdp_connection", Runs::Loop, &open_rdp_connection_command},
+    {"open_ssh_connection", Runs::Loop, &open_ssh_connection_command},
+    {"select_upload_files", Runs::Task, &select_upload_files_command},
+    {"upload_file", Runs::Task, &upload_file_command},
+    {"download_file", Runs::Task, &download_file_command},
+    {"cancel_transfer", Runs::Loop, &cancel_transfer_command},
+    {"autostart_state", Runs::Loop, &autostart_state_command},
+    {"set_autostart", Runs::Loop, &set_autostart_command},
+    {"windows_hello_available", Runs::Task, &windows_hello_available_command},
+    {"verify_windows_hello", Runs::Task, &verify_windows_hello_command},
+    {"check_for_updates", Runs::Task, &check_for_updates_command},
+}};
+
+}  // namespace
+
+std::span<const CommandEntry> command_table() {
+  return kCommands;
+}
+
+bool dispatch_command(App& app, Invocation& call) {
+  const auto entry =
+      std::ranges::find(kCommands, std::string_view(call.command), &CommandEntry::name);
+  if (entry == kCommands.end()) return false;
+  if (entry->runs == Runs::Loop) {
+    entry->run(app, call);  // a throw is turned into a rejection by the framework
+    return true;
+  }
+  app.runtime().spawn([&app, run = entry->run, call = std::move(call)](std::stop_token) mutable {
+    try {
+      run(app, call);
+    } catch (const std::exception& e) {
+      call.responder.reject(e.what());  // ignored when the body has answered
+    } catch (...) {
+      call.responder.reject("command failed");
+    }
+  });
+  return true;
+}
+
+}  // namespace zepra::shell

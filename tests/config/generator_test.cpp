@@ -1,0 +1,67 @@
+// Runs the build's configuration generator with other settings, as a build with other
+// cache values would.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Generator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "config-gen-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    out = pattern;
+  }
+  void TearDown() override { fs::remove_all(out); }
+
+  int run(const std::string& host, const std::string& identifier = "example.zepra.controls",
+          const std::string& pubkey = "") {
+    const std::string command = std::string("'") + ZEPRA_CONFIG_GEN + "' --source '" +
+                                ZEPRA_SOURCE_DIR + "' --out '" + out.string() +
+                                "' --project-version 1.0.16 --set 'ZEPRA_PANEL_HOST=" + host +
+                                "' --set 'ZEPRA_APP_IDENTIFIER=" + identifier +
+                                "' --set 'ZEPRA_UPDATE_PUBKEY=" + pubkey + "' 2>/dev/null";
+    return std::system(command.c_str());
+  }
+
+  std::string generated(const std::string& name) const {
+    std::ifstream file(out / name);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path out;
+};
+
+TEST_F(Generator, AnotherHostChangesEveryAddressFormedFromIt) {
+  ASSERT_EQ(run("localhost:8443"), 0);
+  const auto config = generated("built_in_config.cpp");
+  // The generator writes "?" as an octal escape.
+  EXPECT_NE(config.find("\"https://localhost:8443/\\077desktop=1&app=1.0.16\""), std::string::npos);
+  EXPECT_NE(config.find("\"https://localhost:8443/downloads/windows/latest.json\""),
+            std::string::npos);
+  EXPECT_EQ(config.find("panel.zepra.example"), std::string::npos);
+  const auto table = generated("built_in_access_table.cpp");
+  EXPECT_NE(table.find("\"https://localhost:8443/*\""), std::string::npos);
+  EXPECT_EQ(table.find("panel.zepra.example"), std::string::npos);
+}
+
+TEST_F(Generator, SettingsThatCouldNotWorkStopTheBuild) {
+  for (const char* host : {"", "panel.zepra.example/evil", "exa mple", "user@panel.example",
+                           "panel.example?x", "panel.example:99999", "-panel.example", "[::1"}) {
+    EXPECT_NE(run(host), 0) << host;
+  }
+  EXPECT_NE(run("localhost", "noreversedomain"), 0);
+  EXPECT_NE(run("localhost", "example..zepra"), 0);
+  EXPECT_NE(run("localhost", "example.zepra.controls", "bm8ga2V5"), 0);
+  EXPECT_FALSE(fs::exists(out / "built_in_config.cpp"));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+# End-to-end runs with real windows. Each runs under run-under-xvfb, which
+# gives it its own X display, session bus and home, and leaves nothing behind.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+set(ZEPRA_XVFB_RUNNER ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run-under-xvfb)
+
+add_executable(bridge_e2e e2e/bridge_e2e.cpp e2e/folder_assets.cpp e2e/x11_close.cpp)
+target_include_directories(bridge_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+target_link_libraries(bridge_e2e PRIVATE zepra_framework_gtk PkgConfig::HTTPLIB PkgConfig::X11 GTest::gtest
+                      GTest::gtest_main zepra_warnings)
+target_compile_definitions(bridge_e2e PRIVATE
+  ZEPRA_E2E_PAGES="${CMAKE_CURRENT_SOURCE_DIR}/e2e/pages")
+add_test(NAME e2e_bridge COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:bridge_e2e>)
+set_tests_properties(e2e_bridge PROPERTIES TIMEOUT 120)
+
+add_executable(tray_e2e e2e/tray_e2e.cpp)
+target_link_libraries(tray_e2e PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
+                      zepra_warnings)
+target_compile_definitions(tray_e2e PRIVATE ZEPRA_E2E_DIR="${CMAKE_CURRENT_SOURCE_DIR}/e2e")
+add_test(NAME e2e_tray COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_e2e>)
+set_tests_properties(e2e_tray PROPERTIES TIMEOUT 120)
+
+# Parts of the backend that need no display.
+add_executable(test_gtk_backend e2e/event_script_test.cpp)
+target_link_libraries(test_gtk_backend PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
+                      zepra_warnings)
+gtest_discover_tests(test_gtk_backend DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
+
+# Further end-to-end areas, one folder each with its own fragment.
+file(GLOB ZEPRA_E2E_FRAGMENTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*/e2e.cmake)
+foreach(fragment ${ZEPRA_E2E_FRAGMENTS})
+  include(${fragment})
+endforeach()

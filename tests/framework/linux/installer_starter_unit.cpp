@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "framework/gtk/facilities/factories.hpp"
+#include "scratch.hpp"
+
+namespace zepra::fw::gtk {
+namespace {
+
+TEST(LinuxInstallerStarter, RefusesInWordsAndRunsNothing) {
+  testing::ScratchFolder scratch;
+  auto marker = scratch.path() / "ran";
+  auto installer = scratch.path() / "setup.exe";
+  testing::write_text(installer, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+  std::filesystem::permissions(installer, std::filesystem::perms(0755));
+
+  EXPECT_EQ(make_linux_installer_starter()->start(installer),
+            fail("Windows-Installationsprogramme können unter Linux nicht gestartet werden"));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+}  // namespace
+}  // namespace zepra::fw::gtk
