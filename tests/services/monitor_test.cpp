@@ -10,6 +10,7 @@
 #include "common/https_server.hpp"
 #include "framework/headless/harness.hpp"
 #include "shell/desktop_state.hpp"
+#include "shell/tray_menu.hpp"
 
 namespace zepra::services {
 namespace {
@@ -146,6 +147,23 @@ TEST_F(Monitor, ProbesAgainOnlyAfterThirtySecondsWithOneConnection) {
   EXPECT_EQ(status_events().size(), 3u);  // unchanged results are still announced
 }
 
+TEST_F(Monitor, RefreshesTheTrayAfterEveryProbe) {
+  fw::TrayIconSpec tray_spec;
+  tray_spec.id = shell::kTrayId;
+  ASSERT_TRUE(harness->app().create_tray(std::move(tray_spec)));
+  answer(200);
+  start();
+  auto tray = harness->backend().tray_record(shell::kTrayId);
+  EXPECT_EQ(tray->menu_sets, 1);
+  EXPECT_EQ(tray->tooltip, "Serverstatus: Erreichbar");
+  answer(503);
+  next_probe();
+  next_probe();
+  tray = harness->backend().tray_record(shell::kTrayId);
+  EXPECT_EQ(tray->menu_sets, 3);
+  EXPECT_EQ(tray->tooltip, "Serverstatus: Nicht erreichbar");
+}
+
 TEST_F(Monitor, NotifiesOnlyOnTransitions) {
   answer(200);
   start();
@@ -199,6 +217,31 @@ TEST_F(Monitor, EndsWhenStopped) {
   stop.request_stop();
   ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
   EXPECT_TRUE(result.get());
+}
+
+TEST_F(Monitor, AProbeThatEndsAfterTheLoopDoesNotHangTheTask) {
+  std::promise<void> arrived;
+  std::promise<void> answer;
+  server.route("GET", "/healthz",
+               [&arrived, release = answer.get_future().share()](HttpsExchange& x) {
+                 arrived.set_value();
+                 while (release.wait_for(0s) != std::future_status::ready) {
+                   if (!x.wait_for(5ms)) return;
+                 }
+                 x.send_head(200);
+               });
+  harness->app().runtime().spawn([this](std::stop_token stop) {
+    (void)run_reachability_monitor(
+        harness->app(), stop,
+        {.health_address = server.url("/healthz"), .timeout = 8s, .pause = 30s});
+  });
+  ASSERT_EQ(arrived.get_future().wait_for(10s), std::future_status::ready);
+  harness->app().exit(0);
+  ASSERT_TRUE(harness->wait_exit());
+  answer.set_value();
+  // The probe's steps after the loop has gone end in the wait for the next probe.
+  EXPECT_TRUE(clock->wait_for_sleeps_started(1));
+  EXPECT_TRUE(state->server_status.get().healthy);
 }
 
 }  // namespace
