@@ -79,10 +79,10 @@ class Download {
       // part file could not be made.
       return fail(failure_.value_or(sent ? std::string() : sent.error().text));
     }
-    if (!sent)
-      return abandon(failure_.value_or(sent.error().kind == HttpErrorKind::Cancelled
-                                           ? texts::kDownloadCancelled
-                                           : sent.error().text));
+    if (!sent) {
+      const bool cancelled = sent.error().kind == HttpErrorKind::Cancelled;
+      return abandon(failure_.value_or(cancelled ? texts::kDownloadCancelled : sent.error().text));
+    }
     if (auto closed = on_blocking(app_, [&] { return reserved_->file.close(); }); !closed) {
       return abandon(closed.error());
     }
