@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "framework/app.hpp"
@@ -9,6 +11,15 @@
 #include "support/result.hpp"
 
 namespace zepra::services {
+
+// What the transfers take from their surroundings: the host transfer addresses must
+// name, and where the Downloads folder is.
+struct TransferSettings {
+  std::string panel_host;
+  std::function<Result<std::filesystem::path>()> downloads_folder;
+};
+
+TransferSettings default_transfer_settings();
 
 // Task commands: they block their worker until done.
 Result<fw::Json> select_upload_files(fw::App& app, shell::DesktopState& state);
@@ -19,5 +30,13 @@ Result<std::string> download_file(fw::App& app, shell::DesktopState& state, cons
                                   std::uint64_t size);
 // Loop command.
 void cancel_transfer(shell::DesktopState& state, const std::string& id);
+
+// The same with the settings given.
+Status upload_file(fw::App& app, shell::DesktopState& state, const TransferSettings& settings,
+                   const std::string& id, const std::string& selection_id, const std::string& url);
+Result<std::string> download_file(fw::App& app, shell::DesktopState& state,
+                                  const TransferSettings& settings, const std::string& id,
+                                  const std::string& url, const std::string& name,
+                                  std::uint64_t size);
 
 }  // namespace zepra::services

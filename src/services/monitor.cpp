@@ -1,0 +1,67 @@
+#include "services/monitor.hpp"
+
+#include <optional>
+
+#include "services/panel_address.hpp"
+#include "shell/desktop_state.hpp"
+#include "shell/tray_menu.hpp"
+#include "support/http_client.hpp"
+#include "support/http_status.hpp"
+
+namespace zepra::services {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kReachable = "Server erreichbar";
+constexpr const char* kUnreachable = "Verbindung fehlgeschlagen";
+constexpr const char* kNotificationTitle = "ZEPRA Control Center";
+constexpr const char* kWentDown = "Der Server ist nicht erreichbar.";
+constexpr const char* kCameBack = "Der Server ist wieder erreichbar.";
+constexpr const char* kNoClient = "HTTP client";
+
+// Only the head counts; the body is never read.
+bool probe(support::HttpClient& client, const std::string& address, std::stop_token stop) {
+  auto head = client.send({.url = address, .stop_after_head = true}, std::move(stop));
+  return head && support::is_success_status(head->status);
+}
+
+void notify(fw::App& app, const char* body) {
+  (void)app.notifier().show({.title = kNotificationTitle, .body = body});
+}
+
+}  // namespace
+
+MonitorSettings default_monitor_settings() {
+  return {.health_address = panel_base_address() + "/healthz", .timeout = 8s, .pause = 30s};
+}
+
+Status run_reachability_monitor(fw::App& app, std::stop_token stop,
+                                const MonitorSettings& settings) {
+  auto client = support::HttpClient::create({.timeout = settings.timeout});
+  if (!client) return fail(kNoClient);
+  auto& state = app.state<shell::DesktopState>();
+  std::optional<bool> last_reachable;  // not yet known until the first probe
+
+  do {
+    const bool healthy = probe(*client, settings.health_address, stop);
+    if (stop.stop_requested()) break;
+    state.server_status.set({.healthy = healthy, .detail = healthy ? kReachable : kUnreachable});
+    const shell::ServerStatus stored = state.server_status.get();
+    (void)app.emit("server-status", shell::to_json(stored));
+    // Handed to the loop without waiting for it: a loop that ends first would otherwise
+    // keep this task waiting, and the run time could never join it.
+    app.post_to_loop([&app] { (void)shell::refresh_tray_menu(app); });
+    if (last_reachable == true && !healthy) notify(app, kWentDown);
+    if (last_reachable == false && healthy) notify(app, kCameBack);
+    last_reachable = healthy;
+  } while (app.runtime().sleep_for(settings.pause, stop));
+  return {};
+}
+
+void run_reachability_monitor(fw::App& app, std::stop_token stop) {
+  (void)run_reachability_monitor(app, std::move(stop), default_monitor_settings());
+}
+
+}  // namespace zepra::services

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "support/result.hpp"
+#include "support/url.hpp"
+
+namespace zepra::services {
+
+inline constexpr std::string_view kTransferPathPrefix = "/api/transfer/";
+
+// Accepts only https addresses on the panel host whose path lies under the transfer
+// prefix; the parsed address is what the request uses, unchanged.
+Result<support::Url> validate_transfer_url(std::string_view url, std::string_view panel_host);
+Result<support::Url> validate_transfer_url(std::string_view url);
+
+}  // namespace zepra::services

@@ -1,0 +1,9 @@
+#include "services/transfers.hpp"
+
+namespace zepra::services {
+
+void cancel_transfer(shell::DesktopState& state, const std::string& id) {
+  state.cancel_transfer(id);
+}
+
+}  // namespace zepra::services

@@ -1,0 +1,110 @@
+#include <cstddef>
+#include <optional>
+#include <stop_token>
+
+#include "services/transfer_address.hpp"
+#include "services/transfer_blocking.hpp"
+#include "services/transfer_events.hpp"
+#include "services/transfer_file.hpp"
+#include "services/transfer_file_names.hpp"
+#include "services/transfer_texts.hpp"
+#include "services/transfers.hpp"
+#include "support/http_client.hpp"
+#include "support/http_status.hpp"
+
+namespace zepra::services {
+
+namespace {
+
+using support::HttpErrorKind;
+
+// Pulled by the HTTP client piece by piece; every piece is announced before it goes out.
+class UploadBody {
+ public:
+  UploadBody(fw::App& app, shell::TransferProgress progress, TransferFile& file,
+             std::stop_token cancelled)
+      : app_(app), progress_(std::move(progress)), file_(file), cancelled_(std::move(cancelled)) {}
+
+  // Reads on the sending thread itself: it is a thread of its own that waits on the
+  // network anyway, and a hop to the blocking pool per 4096 bytes would cost two thread
+  // switches a piece.
+  Result<std::size_t> pull(std::span<std::byte> buf) {
+    if (cancelled_.stop_requested()) return fail(texts::kTransferInterrupted);
+    auto read = file_.read(buf);
+    if (read && *read > 0) {
+      progress_.transferred += *read;
+      emit_transfer_progress(app_, progress_);
+    }
+    return read;
+  }
+
+ private:
+  fw::App& app_;
+  shell::TransferProgress progress_;
+  TransferFile& file_;
+  std::stop_token cancelled_;
+};
+
+std::expected<support::HttpResponseHead, support::HttpError> send_upload(
+    const support::Url& address, std::uint64_t total, UploadBody& body, std::stop_token stop) {
+  auto client = support::HttpClient::create();
+  if (!client) return std::unexpected(client.error());
+  return client->send({.method = support::HttpMethod::Put,
+                       .url = address.href(),
+                       .body = [&body](std::span<std::byte> buf) { return body.pull(buf); },
+                       .content_length = total},
+                      std::move(stop));
+}
+
+}  // namespace
+
+Status upload_file(fw::App& app, shell::DesktopState& state, const TransferSettings& settings,
+                   const std::string& id, const std::string& selection_id, const std::string& url) {
+  auto address = validate_transfer_url(url, settings.panel_host);
+  if (!address) return fail(address.error());
+  const auto path = state.take_selection(selection_id);
+  if (!path) return fail(texts::kSelectionUnknown);
+  auto name = local_file_name(*path);
+  if (!name) return fail(name.error());
+  auto file = on_blocking(app, [&] { return TransferFile::open_for_reading(*path); });
+  if (!file) return fail(file.error());
+  const auto total = on_blocking(app, [&] { return file->size(); });
+  if (!total) return fail(total.error());
+
+  std::stop_source token;
+  state.register_transfer(id, token);
+  shell::TransferProgress progress{.id = id,
+                                   .name = *name,
+                                   .direction = "upload",
+                                   .transferred = 0,
+                                   .total = *total,
+                                   .status = "running",
+                                   .path = std::nullopt,
+                                   .error = std::nullopt};
+  UploadBody body(app, progress, *file, token.get_token());
+  // The token also reaches the client, so a cancel ends a wait on a stalled server too.
+  const auto head = send_upload(*address, *total, body, token.get_token());
+  state.unregister_transfer(id);
+
+  if (!head) {
+    const auto kind = head.error().kind;
+    if (kind == HttpErrorKind::Body || kind == HttpErrorKind::Cancelled) {
+      return fail(texts::kUploadCancelled);
+    }
+    return fail(head.error().text);
+  }
+  if (!support::is_success_status(head->status)) {
+    return fail(texts::kUploadFailedPrefix + support::status_text(head->status) + ")");
+  }
+  progress.transferred = *total;
+  progress.status = "completed";
+  emit_transfer_progress(app, progress);
+  return {};
+}
+
+Status upload_file(fw::App& app, shell::DesktopState& state, const std::string& id,
+                   const std::string& selection_id, const std::string& url) {
+  return upload_file(app, state, default_transfer_settings(), id, selection_id, url);
+}
+
+}  // namespace zepra::services

@@ -1,0 +1,67 @@
+#include "services/transfer_address.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zepra::services {
+namespace {
+
+constexpr const char* kHost = "panel.zepra.example";
+constexpr const char* kInvalid = "Ungültige Übertragungsadresse";
+constexpr const char* kForeign = "Die Übertragungsadresse gehört nicht zum ZEPRA Control Center";
+
+struct AddressCase {
+  std::string input;
+  std::string expected;  // the href when accepted, else the failure text
+  bool accepted;
+};
+
+class TransferAddress : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(TransferAddress, IsClassified) {
+  const auto& c = GetParam();
+  auto result = validate_transfer_url(c.input, kHost);
+  if (c.accepted) {
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->href(), c.expected);
+  } else {
+    ASSERT_FALSE(result) << result->href();
+    EXPECT_EQ(result.error(), c.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransferAddress,
+    ::testing::Values(
+        AddressCase{"https://panel.zepra.example/api/transfer/abc",
+                    "https://panel.zepra.example/api/transfer/abc", true},
+        // Query, port, user information and fragment travel unchanged.
+        AddressCase{"https://user:pw@panel.zepra.example:8443/api/transfer/a?x=1#f",
+                    "https://user:pw@panel.zepra.example:8443/api/transfer/a?x=1#f", true},
+        AddressCase{"HTTPS://PANEL.ZEPRA.EXAMPLE/api/transfer/x",
+                    "https://panel.zepra.example/api/transfer/x", true},
+        AddressCase{"https://panel.zepra.example/api/transfer/",
+                    "https://panel.zepra.example/api/transfer/", true},
+        AddressCase{"https://panel.zepra.example/first/../api/transfer/x",
+                    "https://panel.zepra.example/api/transfer/x", true},
+        AddressCase{"https://panel.zepra.example\\api\\transfer\\x",
+                    "https://panel.zepra.example/api/transfer/x", true},
+        AddressCase{"  https://panel.zepra.example/api/transfer/x\n",
+                    "https://panel.zepra.example/api/transfer/x", true},
+        AddressCase{"https://panel.zepra.example/api/transfer", kForeign, false},
+        AddressCase{"https://panel.zepra.example/API/transfer/x", kForeign, false},
+        AddressCase{"https://panel.zepra.example/%61pi/transfer/x", kForeign, false},
+        AddressCase{"https://panel.zepra.example/api/transfer/%2e%2e/x", kForeign, false},
+        AddressCase{"http://panel.zepra.example/api/transfer/x", kForeign, false},
+        AddressCase{"https://other.example/api/transfer/x", kForeign, false},
+        AddressCase{"https://panel.zepra.example./api/transfer/x", kForeign, false},
+        AddressCase{"https://panel.zepra.example.evil.example/api/transfer/x", kForeign, false},
+        AddressCase{"wss://panel.zepra.example/api/transfer/x", kForeign, false},
+        AddressCase{"mailto:panel.zepra.example/api/transfer/x", kForeign, false},
+        AddressCase{"/api/transfer/x", kInvalid, false}, AddressCase{"", kInvalid, false},
+        AddressCase{"https://", kInvalid, false},
+        AddressCase{"https://panel zepra/api/transfer/x", kInvalid, false}));
+
+}  // namespace
+}  // namespace zepra::services

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+#include "services/transfer_fixture.hpp"
+
+namespace zepra::services {
+namespace {
+
+using namespace testing;
+using support::testing::write_file;
+
+// What the panel received for one upload.
+struct Received {
+  std::mutex lock;
+  std::string body;
+  std::optional<std::string> content_length;
+};
+
+class Upload : public TransferTest {
+ protected:
+  // Puts `path` into the selection as the dialog would, under `selection`.
+  void select(const std::filesystem::path& path, const std::string& selection = "sel") {
+    state->selected_files.with([&](auto& map) { map[selection] = path.string(); });
+  }
+
+  std::filesystem::path make_file(const std::string& name, const std::string& bytes) {
+    write_file(files / name, bytes);
+    return files / name;
+  }
+
+  void accept_into(Received& received, int status = 200) {
+    server.route("PUT", "/api/transfer/up", [&received, status](HttpsExchange& x) {
+      std::string body = x.read_body_text();
+      {
+        std::lock_guard guard(received.lock);
+        received.body = std::move(body);
+        if (auto length = x.request().header("Content-Length")) received.content_length = *length;
+      }
+      x.send_head(status);
+    });
+  }
+
+  Status upload(const std::string& id = "t1", const std::string& selection = "sel") {
+    return upload_file(app(), *state, settings, id, selection, transfer_url("up"));
+  }
+};
+
+TEST_F(Upload, SendsTheFileInPiecesAndAnnouncesEachOne) {
+  const std::string bytes = pattern_bytes(10000);
+  select(make_file("daten.bin", bytes));
+  Received received;
+  accept_into(received);
+
+  ASSERT_TRUE(upload());
+  EXPECT_EQ(received.body, bytes);
+  EXPECT_EQ(received.content_length, "10000");
+  for (const auto* window : {"main", "widget"}) {
+    EXPECT_EQ(steps(window), (std::vector<Step>{{"running", 4096, 10000},
+                                                {"running", 8192, 10000},
+                                                {"running", 10000, 10000},
+                                                {"completed", 10000, 10000}}));
+  }
+  EXPECT_EQ(progress_events().back().dump(),
+            R"({"id":"t1","name":"daten.bin","direction":"upload","transferred":10000,)"
+            R"("total":10000,"status":"completed","path":null,"error":null})");
+  EXPECT_FALSE(registered("t1"));
+}
+
+TEST_F(Upload, AnEmptyFileGivesOnlyTheCompletedEvent) {
+  select(make_file("leer", ""));
+  Received received;
+  accept_into(received);
+  ASSERT_TRUE(upload());
+  EXPECT_EQ(received.content_length, "0");
+  EXPECT_EQ(steps(), (std::vector<Step>{{"completed", 0, 0}}));
+}
+
+TEST_F(Upload, TheLengthIsTakenWhenTheUploadStarts) {
+  const auto path = make_file("wächst.txt", "kurz");
+  select(path);
+  write_file(path, "inzwischen länger");
+  Received received;
+  accept_into(received);
+  ASSERT_TRUE(upload());
+  EXPECT_EQ(received.body, "inzwischen länger");
+  EXPECT_EQ(progress_events().back()["name"], "wächst.txt");
+}
+
+TEST_F(Upload, ASelectionServesOneAttempt) {
+  select(make_file("a.txt", "a"));
+  Received received;
+  accept_into(received, 500);
+  EXPECT_EQ(upload(), fail("Upload fehlgeschlagen (500 Internal Server Error)"));
+  EXPECT_EQ(upload(), fail("Die Dateiauswahl ist ungültig oder wurde bereits verwendet"));
+  EXPECT_EQ(upload_file(app(), *state, settings, "t1", "never", transfer_url("up")),
+            fail("Die Dateiauswahl ist ungültig oder wurde bereits verwendet"));
+}
+
+TEST_F(Upload, ARefusedAddressLeavesTheSelectionUsable) {
+  select(make_file("a.txt", "a"));
+  Received received;
+  accept_into(received);
+  EXPECT_EQ(upload_file(app(), *state, settings, "t1", "sel", server.url("/api/other/up")),
+            fail("Die Übertragungsadresse gehört nicht zum ZEPRA Control Center"));
+  EXPECT_EQ(upload_file(app(), *state, settings, "t1", "sel", "no address"),
+            fail("Ungültige Übertragungsadresse"));
+  EXPECT_TRUE(upload());
+}
+
+struct StatusCase {
+  int status;
+  std::string text;
+};
+
+class UploadStatus : public Upload, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(UploadStatus, OutsideTwoHundredsFailsWithoutACompletedEvent) {
+  select(make_file("a.txt", pattern_bytes(5000)));
+  Received received;
+  accept_into(received, GetParam().status);
+  EXPECT_EQ(upload(), fail("Upload fehlgeschlagen (" + GetParam().text + ")"));
+  for (const auto& step : steps()) EXPECT_EQ(step.status, "running");
+  EXPECT_FALSE(registered("t1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, UploadStatus,
+                         ::testing::Values(StatusCase{404, "404 Not Found"},
+                                           StatusCase{503, "503 Service Unavailable"},
+                                           StatusCase{499, "499 <unknown status code>"}));
+
+TEST_F(Upload, NoServerGivesTheClientsText) {
+  select(make_file("a.txt", "a"));
+  const std::string url = "https://127.0.0.1:1/api/transfer/up";
+  EXPECT_EQ(upload_file(app(), *state, settings, "t1", "sel", url),
+            fail("error sending request for url (" + url + ")"));
+  EXPECT_FALSE(registered("t1"));
+}
+
+TEST_F(Upload, FilesThatCannotBeReadGiveTheSystemsText) {
+  select(files / "gone.txt");
+  EXPECT_EQ(upload(), fail("No such file or directory (os error 2)"));
+  select(files / "\xff.bin");
+  EXPECT_EQ(upload(), fail("Ungültiger Dateiname"));
+  EXPECT_TRUE(steps().empty());
+}
+
+TEST_F(Upload, AFileThatShrinksWhileSentEndsAsCancelled) {
+  const auto path = files / "big.bin";
+  write_file(path, "");
+  std::filesystem::resize_file(path, 256u << 20);
+  select(path);
+  server.route("PUT", "/api/transfer/up", [path](HttpsExchange& x) {
+    std::byte buf[8192];
+    (void)x.read_body(buf);
+    std::filesystem::resize_file(path, 0);
+    x.drain_body();
+    x.send_head(200);
+  });
+  EXPECT_EQ(upload(), fail("Upload wurde abgebrochen"));
+  EXPECT_NE(steps().back().status, "completed");
+}
+
+TEST_F(Upload, ACancelEndsTheBodyAtOnce) {
+  const auto path = files / "big.bin";
+  write_file(path, "");
+  std::filesystem::resize_file(path, 256u << 20);
+  select(path);
+  server.route("PUT", "/api/transfer/up", HttpsServer::stall_upload(64 * 1024));
+  auto done = in_background([&] { return upload(); });
+  ASSERT_TRUE(server.wait_for_stalls(1));
+  cancel_transfer(*state, "someone else");
+  EXPECT_TRUE(registered("t1"));
+
+  const auto cancelled_at = std::chrono::steady_clock::now();
+  cancel_transfer(*state, "t1");
+  ASSERT_EQ(done.wait_for(5s), std::future_status::ready);
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelled_at, 1s);
+  EXPECT_EQ(done.get(), fail("Upload wurde abgebrochen"));
+  EXPECT_FALSE(registered("t1"));
+  const auto seen = steps();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().status, "running");
+  EXPECT_LT(seen.back().transferred, 256u << 20);
+}
+
+TEST_F(Upload, ACancelEndsTheWaitForAnAnswer) {
+  select(make_file("a.txt", pattern_bytes(10000)));
+  server.route("PUT", "/api/transfer/up", [](HttpsExchange& x) {
+    x.drain_body();
+    x.stall();
+  });
+  auto done = in_background([&] { return upload(); });
+  ASSERT_TRUE(server.wait_for_stalls(1));
+  const auto cancelled_at = std::chrono::steady_clock::now();
+  cancel_transfer(*state, "t1");
+  ASSERT_EQ(done.wait_for(5s), std::future_status::ready);
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelled_at, 1s);
+  EXPECT_EQ(done.get(), fail("Upload wurde abgebrochen"));
+  EXPECT_EQ(steps().size(), 3u);  // the three pieces, nothing after
+}
+
+TEST_F(Upload, ASecondUploadUnderTheSameIdTakesOverTheCancel) {
+  select(make_file("a.txt", "first"), "s1");
+  select(make_file("b.txt", "second"), "s2");
+  server.route("PUT", "/api/transfer/up", [](HttpsExchange& x) {
+    x.drain_body();
+    x.stall();
+  });
+  auto first = in_background([&] { return upload("dup", "s1"); });
+  ASSERT_TRUE(server.wait_for_stalls(1));
+  auto second = in_background([&] { return upload("dup", "s2"); });
+  ASSERT_TRUE(server.wait_for_stalls(2));
+
+  cancel_transfer(*state, "dup");
+  ASSERT_EQ(second.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(second.get(), fail("Upload wurde abgebrochen"));
+  EXPECT_EQ(first.wait_for(200ms), std::future_status::timeout);
+  server.stop();
+  ASSERT_EQ(first.wait_for(5s), std::future_status::ready);
+  EXPECT_NE(first.get(), fail("Upload wurde abgebrochen"));
+}
+
+}  // namespace
+}  // namespace zepra::services
