@@ -23,7 +23,16 @@ namespace {
 
 }  // namespace
 
+BackgroundTasks program_background_tasks() {
+  return {[](fw::App& app, std::stop_token stop) { services::run_reachability_monitor(app, stop); },
+          [](fw::App& app, std::stop_token stop) { services::run_auto_update(app, stop); }};
+}
+
 Status setup_app(fw::App& app) {
+  return setup_app(app, program_background_tasks());
+}
+
+Status setup_app(fw::App& app, const BackgroundTasks& tasks) {
   // The context always carries the program's icon; a build without one must
   // not come up half-working.
   const auto& icon = app.context().default_icon_png;
@@ -43,9 +52,8 @@ Status setup_app(fw::App& app) {
     return registered;
   }
 
-  app.runtime().spawn(
-      [&app](std::stop_token stop) { services::run_reachability_monitor(app, stop); });
-  app.runtime().spawn([&app](std::stop_token stop) { services::run_auto_update(app, stop); });
+  app.runtime().spawn([&app, task = tasks.monitor](std::stop_token stop) { task(app, stop); });
+  app.runtime().spawn([&app, task = tasks.auto_update](std::stop_token stop) { task(app, stop); });
 
   if (has_minimized_flag(app.args())) {
     if (auto main = main_window(app)) (void)main->hide();

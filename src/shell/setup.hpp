@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <stop_token>
+
 #include "framework/app.hpp"
 #include "support/result.hpp"
 
@@ -9,6 +12,15 @@ inline constexpr const char* kMainShortcut = "Ctrl+Alt+D";
 
 // The setup hook: tray icon, global shortcut, the two background tasks, the
 // "--minimized" start and the first tray refresh. Its error fails the start.
+// The two tasks the setup hook starts; tests swap in stand-ins that stay off
+// the network.
+struct BackgroundTasks {
+  std::function<void(fw::App&, std::stop_token)> monitor;
+  std::function<void(fw::App&, std::stop_token)> auto_update;
+};
+BackgroundTasks program_background_tasks();
+
 Status setup_app(fw::App& app);
+Status setup_app(fw::App& app, const BackgroundTasks& tasks);
 
 }  // namespace zepra::shell

@@ -20,7 +20,18 @@ struct ShellOptions {
   fw::AppContext context = fw::headless::test_context();
   // Runs on the loop before the setup hook, to script the fakes it meets.
   std::function<void(fw::headless::Scripted&)> before_setup = nullptr;
+  // The real monitor and automatic update probe the network; by default the
+  // tests start stand-ins that only wait on the fake clock.
+  bool real_background_tasks = false;
 };
+
+inline BackgroundTasks idle_background_tasks() {
+  auto idle = [](fw::App& app, std::stop_token stop) {
+    while (app.runtime().sleep_for(std::chrono::hours(24), stop)) {
+    }
+  };
+  return {idle, idle};
+}
 
 // The program's application on the headless backend, with a fake clock.
 class ShellApp {
@@ -28,14 +39,16 @@ class ShellApp {
   static std::unique_ptr<ShellApp> start(ShellOptions options = {}) {
     auto app = std::unique_ptr<ShellApp>(new ShellApp());
     app->clock = std::make_shared<fw::FakeClock>();
-    fw::Builder builder = make_builder(options.args, app->clock);
+    BackgroundTasks tasks =
+        options.real_background_tasks ? program_background_tasks() : idle_background_tasks();
+    fw::Builder builder = make_builder(options.args, app->clock, tasks);
     if (options.before_setup) {
-      builder.on_setup([prepare = options.before_setup](fw::App& a) {
+      builder.on_setup([prepare = options.before_setup, tasks](fw::App& a) {
         static_cast<fw::headless::HeadlessBackend&>(a.backend()).scripted([&](auto& s) {
           prepare(s);
           return 0;
         });
-        return setup_app(a);
+        return setup_app(a, tasks);
       });
     }
     auto h = fw::headless::Harness::start(std::move(builder), std::move(options.context));
