@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -154,6 +155,7 @@ TEST_F(SingleInstanceTest, RacingStartsEndWithExactlyOneInstance) {
       auto si = make(&received);
       auto acquired = si->acquire({"start", std::to_string(i)}, "/");
       char result = !acquired ? 'E' : (*acquired ? 'P' : 'S');
+      if (!acquired) std::fprintf(stderr, "start %d failed: %s\n", i, acquired.error().c_str());
       [[maybe_unused]] auto w = ::write(report[1], &result, 1);
       if (result == 'P') {
         pump_until([&] { return received.size() == kStarts - 1; });

@@ -164,8 +164,10 @@ void serve_client(int client, const std::shared_ptr<Delivery>& delivery) {
       case HandOverParse::Invalid:
         return;
       case HandOverParse::Complete:
-        deliver_on_loop(delivery, std::move(hand_over));
+        // Answer first: the second start may end as soon as the callback has
+        // run, and the running one may quit from it.
         send_all(client, "K");
+        deliver_on_loop(delivery, std::move(hand_over));
         return;
     }
   }
