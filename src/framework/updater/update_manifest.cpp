@@ -91,6 +91,9 @@ Result<std::optional<UpdateInfo>> read_update_manifest(std::string_view body,
     manifest = Json::parse(body);
   } catch (const Json::parse_error& e) {
     return undecodable(std::string(text::kInvalidJson) + std::to_string(e.byte));
+  } catch (const Json::exception&) {
+    // The reader's only other refusal: a number beyond the range of a double.
+    return undecodable(text::kNumberOutOfRange);
   }
   if (!manifest.is_object()) return undecodable(text::kNotAnObject);
 
