@@ -185,7 +185,8 @@ TEST_F(UpdaterCheck, AnUnreadableManifestSaysWhy) {
       {R"({"version":"1.0.17"})", "error decoding response body: missing field `url`"},
       {R"({"version":"1.0.17","size":1e999,)" + nsis + "}",
        "error decoding response body: a number is out of range"},
-      {R"({"version":"1.0.17","platforms":{"windows-x86_64":{"url":"u","signature":"s","n":[-1e400]}}})",
+      {R"({"version":"1.0.17","platforms":{"windows-x86_64":)"
+       R"({"url":"u","signature":"s","n":[-1e400]}}})",
        "error decoding response body: a number is out of range"},
   };
   for (const auto& c : cases) {

@@ -16,6 +16,7 @@ inline constexpr std::string_view kDownloadStatus = "Download request failed wit
 inline constexpr std::string_view kNotAnObject = "expected a JSON object";
 inline constexpr std::string_view kInvalidJson = "invalid JSON at byte ";
 inline constexpr std::string_view kNumberOutOfRange = "a number is out of range";
+inline constexpr std::string_view kTooDeep = "the JSON nests deeper than 32 levels";
 inline constexpr std::string_view kMissingField = "missing field ";
 inline constexpr std::string_view kNotAString = " must be a string";
 inline constexpr std::string_view kNotAnObjectField = " must be a JSON object";
