@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "support/ascii.hpp"
 #include "support/url_host.hpp"
 #include "support/url_percent.hpp"
 #include "support/utf8.hpp"
@@ -34,18 +35,8 @@ enum class State {
   fragment,
 };
 
-bool is_alpha(int c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_digit(int c) {
-  return c >= '0' && c <= '9';
-}
-char to_lower(int c) {
-  return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
-
 bool is_windows_drive_letter(std::string_view s) {
-  return s.size() == 2 && is_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
+  return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }
 
 bool is_normalized_windows_drive_letter(std::string_view s) {
@@ -57,22 +48,13 @@ bool starts_with_windows_drive_letter(std::string_view s) {
          (s.size() == 2 || s[2] == '/' || s[2] == '\\' || s[2] == '?' || s[2] == '#');
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (to_lower(static_cast<unsigned char>(a[i])) != to_lower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 bool is_single_dot_segment(std::string_view s) {
-  return s == "." || equals_ignoring_case(s, "%2e");
+  return s == "." || equals_ignoring_ascii_case(s, "%2e");
 }
 
 bool is_double_dot_segment(std::string_view s) {
-  return s == ".." || equals_ignoring_case(s, ".%2e") || equals_ignoring_case(s, "%2e.") ||
-         equals_ignoring_case(s, "%2e%2e");
+  return s == ".." || equals_ignoring_ascii_case(s, ".%2e") ||
+         equals_ignoring_ascii_case(s, "%2e.") || equals_ignoring_ascii_case(s, "%2e%2e");
 }
 
 // Leading and trailing C0 controls and spaces go, and tabs and newlines anywhere, so that
@@ -142,8 +124,8 @@ Result<Url> UrlParser::run() {
         c == kEof || c == '/' || c == '?' || c == '#' || (c == '\\' && special());
     switch (state) {
       case State::scheme_start:
-        if (is_alpha(c)) {
-          buffer += to_lower(c);
+        if (is_ascii_alpha(c)) {
+          buffer += ascii_lower(c);
           state = State::scheme;
         } else {
           state = State::no_scheme;
@@ -152,8 +134,8 @@ Result<Url> UrlParser::run() {
         break;
 
       case State::scheme:
-        if (is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.') {
-          buffer += to_lower(c);
+        if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
+          buffer += ascii_lower(c);
         } else if (c == ':') {
           url_.scheme_ = std::move(buffer);
           buffer.clear();
@@ -309,7 +291,7 @@ Result<Url> UrlParser::run() {
         break;
 
       case State::port:
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
           buffer += static_cast<char>(c);
         } else if (ends_authority) {
           if (!buffer.empty()) {
