@@ -71,6 +71,12 @@ std::string clean_input(std::string_view input) {
   return to_valid_utf8(out);
 }
 
+// Appends the byte `c`, percent-encoded when `set` holds it.
+void append_encoded(std::string& out, int c, PercentEncodeSet set) {
+  const char b = static_cast<char>(c);
+  percent_encode_append(out, std::string_view(&b, 1), set);
+}
+
 }  // namespace
 
 class UrlParser {
@@ -90,6 +96,8 @@ class UrlParser {
   bool special() const { return url_.is_special(); }
   void shorten_path();
   void copy_authority_from_base();
+  // "?" opens the query and "#" the fragment; true when `c` was one of the two.
+  bool opened_query_or_fragment(int c, State& state);
 
   std::string input_;
   const Url* base_;
@@ -108,6 +116,19 @@ void UrlParser::copy_authority_from_base() {
   url_.password_ = base_->password_;
   url_.host_ = base_->host_;
   url_.port_ = base_->port_;
+}
+
+bool UrlParser::opened_query_or_fragment(int c, State& state) {
+  if (c == '?') {
+    url_.query_ = "";
+    state = State::query;
+  } else if (c == '#') {
+    url_.fragment_ = "";
+    state = State::fragment;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 Result<Url> UrlParser::run() {
@@ -201,13 +222,7 @@ Result<Url> UrlParser::run() {
           copy_authority_from_base();
           url_.path_ = base_->path_;
           url_.query_ = base_->query_;
-          if (c == '?') {
-            url_.query_ = "";
-            state = State::query;
-          } else if (c == '#') {
-            url_.fragment_ = "";
-            state = State::fragment;
-          } else if (c != kEof) {
+          if (!opened_query_or_fragment(c, state) && c != kEof) {
             url_.query_.reset();
             shorten_path();
             state = State::path;
@@ -253,8 +268,8 @@ Result<Url> UrlParser::run() {
               password_token_seen = true;
               continue;
             }
-            percent_encode_append(password_token_seen ? url_.password_ : url_.username_,
-                                  std::string_view(&b, 1), PercentEncodeSet::userinfo);
+            append_encoded(password_token_seen ? url_.password_ : url_.username_, b,
+                           PercentEncodeSet::userinfo);
           }
           buffer.clear();
         } else if (ends_authority) {
@@ -323,13 +338,7 @@ Result<Url> UrlParser::run() {
           url_.host_ = base_->host_;
           url_.path_ = base_->path_;
           url_.query_ = base_->query_;
-          if (c == '?') {
-            url_.query_ = "";
-            state = State::query;
-          } else if (c == '#') {
-            url_.fragment_ = "";
-            state = State::fragment;
-          } else if (c != kEof) {
+          if (!opened_query_or_fragment(c, state) && c != kEof) {
             url_.query_.reset();
             if (starts_with_windows_drive_letter(from(p))) {
               url_.path_.clear();
@@ -387,13 +396,7 @@ Result<Url> UrlParser::run() {
         if (special()) {
           state = State::path;
           if (c != '/' && c != '\\') --p;
-        } else if (c == '?') {
-          url_.query_ = "";
-          state = State::query;
-        } else if (c == '#') {
-          url_.fragment_ = "";
-          state = State::fragment;
-        } else if (c != kEof) {
+        } else if (!opened_query_or_fragment(c, state) && c != kEof) {
           state = State::path;
           if (c != '/') --p;
         }
@@ -412,33 +415,19 @@ Result<Url> UrlParser::run() {
             url_.path_.push_back(std::move(buffer));
           }
           buffer.clear();
-          if (c == '?') {
-            url_.query_ = "";
-            state = State::query;
-          } else if (c == '#') {
-            url_.fragment_ = "";
-            state = State::fragment;
-          }
+          opened_query_or_fragment(c, state);
         } else {
-          const char b = static_cast<char>(c);
-          percent_encode_append(buffer, std::string_view(&b, 1), PercentEncodeSet::path);
+          append_encoded(buffer, c, PercentEncodeSet::path);
         }
         break;
 
       case State::opaque_path:
-        if (c == '?') {
-          url_.query_ = "";
-          state = State::query;
-        } else if (c == '#') {
-          url_.fragment_ = "";
-          state = State::fragment;
-        } else if (c == ' ' && (at(p + 1) == '?' || at(p + 1) == '#')) {
+        if (opened_query_or_fragment(c, state)) break;
+        if (c == ' ' && (at(p + 1) == '?' || at(p + 1) == '#')) {
           // Kept as a bare space it would be lost when the query or fragment is removed.
           *url_.opaque_path_ += "%20";
         } else if (c != kEof) {
-          const char b = static_cast<char>(c);
-          percent_encode_append(*url_.opaque_path_, std::string_view(&b, 1),
-                                PercentEncodeSet::c0_control);
+          append_encoded(*url_.opaque_path_, c, PercentEncodeSet::c0_control);
         }
         break;
 
@@ -447,18 +436,14 @@ Result<Url> UrlParser::run() {
           url_.fragment_ = "";
           state = State::fragment;
         } else if (c != kEof) {
-          const char b = static_cast<char>(c);
-          percent_encode_append(
-              *url_.query_, std::string_view(&b, 1),
-              special() ? PercentEncodeSet::special_query : PercentEncodeSet::query);
+          append_encoded(*url_.query_, c,
+                         special() ? PercentEncodeSet::special_query : PercentEncodeSet::query);
         }
         break;
 
       case State::fragment:
         if (c != kEof) {
-          const char b = static_cast<char>(c);
-          percent_encode_append(*url_.fragment_, std::string_view(&b, 1),
-                                PercentEncodeSet::fragment);
+          append_encoded(*url_.fragment_, c, PercentEncodeSet::fragment);
         }
         break;
     }
