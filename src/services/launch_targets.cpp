@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "support/ascii.hpp"
+
 namespace zepra::services {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr bool is_dotted_ipv4(std::string_view text) {
   while (true) {
     std::size_t start = i;
     int value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    while (i < text.size() && support::is_ascii_digit(text[i])) {
       value = value * 10 + (text[i] - '0');
       if (value > 255 || i - start >= 3) return false;
       ++i;

@@ -2,12 +2,13 @@
 
 #include <sodium.h>
 
+#include "support/ascii.hpp"
+
 namespace zepra::support {
 namespace {
 
 bool in_alphabet(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/' || c == '=';
+  return is_ascii_alphanumeric(c) || c == '+' || c == '/' || c == '=';
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <expected>
 #include <ranges>
 
@@ -22,14 +21,6 @@ namespace fs = std::filesystem;
 // The system folders, searched after our own folder and before PATH.
 constexpr std::string_view kSystemFolders[] = {"/usr/local/sbin", "/usr/local/bin", "/usr/sbin",
                                                "/usr/bin",        "/sbin",          "/bin"};
-
-// strerror_r comes in two flavours; these pick the message out of either.
-[[maybe_unused]] const char* message_from(int result, const char* buffer) {
-  return result == 0 ? buffer : nullptr;
-}
-[[maybe_unused]] const char* message_from(const char* result, const char*) {
-  return result;
-}
 
 using Found = std::expected<fs::path, int>;  // error: an errno value
 

@@ -4,19 +4,17 @@
 #include <charconv>
 #include <ranges>
 
+#include "support/ascii.hpp"
+
 namespace zepra::support {
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool is_identifier_char(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+  return is_ascii_alphanumeric(c) || c == '-';
 }
 
 bool is_numeric(std::string_view id) {
-  return !id.empty() && std::ranges::all_of(id, is_digit);
+  return !id.empty() && std::ranges::all_of(id, is_ascii_digit);
 }
 
 std::string invalid(std::string_view text, std::string_view why) {

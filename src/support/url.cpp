@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "support/ascii.hpp"
 #include "support/url_host.hpp"
 #include "support/url_percent.hpp"
 #include "support/utf8.hpp"
@@ -34,18 +35,8 @@ enum class State {
   fragment,
 };
 
-bool is_alpha(int c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_digit(int c) {
-  return c >= '0' && c <= '9';
-}
-char to_lower(int c) {
-  return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
-
 bool is_windows_drive_letter(std::string_view s) {
-  return s.size() == 2 && is_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
+  return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }
 
 bool is_normalized_windows_drive_letter(std::string_view s) {
@@ -57,22 +48,13 @@ bool starts_with_windows_drive_letter(std::string_view s) {
          (s.size() == 2 || s[2] == '/' || s[2] == '\\' || s[2] == '?' || s[2] == '#');
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (to_lower(static_cast<unsigned char>(a[i])) != to_lower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 bool is_single_dot_segment(std::string_view s) {
-  return s == "." || equals_ignoring_case(s, "%2e");
+  return s == "." || equals_ignoring_ascii_case(s, "%2e");
 }
 
 bool is_double_dot_segment(std::string_view s) {
-  return s == ".." || equals_ignoring_case(s, ".%2e") || equals_ignoring_case(s, "%2e.") ||
-         equals_ignoring_case(s, "%2e%2e");
+  return s == ".." || equals_ignoring_ascii_case(s, ".%2e") ||
+         equals_ignoring_ascii_case(s, "%2e.") || equals_ignoring_ascii_case(s, "%2e%2e");
 }
 
 // Leading and trailing C0 controls and spaces go, and tabs and newlines anywhere, so that
@@ -87,6 +69,12 @@ std::string clean_input(std::string_view input) {
     if (c != '\t' && c != '\n' && c != '\r') out += c;
   }
   return to_valid_utf8(out);
+}
+
+// Appends the byte `c`, percent-encoded when `set` holds it.
+void append_encoded(std::string& out, int c, PercentEncodeSet set) {
+  const char b = static_cast<char>(c);
+  percent_encode_append(out, std::string_view(&b, 1), set);
 }
 
 }  // namespace
@@ -108,6 +96,8 @@ class UrlParser {
   bool special() const { return url_.is_special(); }
   void shorten_path();
   void copy_authority_from_base();
+  // "?" opens the query and "#" the fragment; true when `c` was one of the two.
+  bool opened_query_or_fragment(int c, State& state);
 
   std::string input_;
   const Url* base_;
@@ -128,6 +118,19 @@ void UrlParser::copy_authority_from_base() {
   url_.port_ = base_->port_;
 }
 
+bool UrlParser::opened_query_or_fragment(int c, State& state) {
+  if (c == '?') {
+    url_.query_ = "";
+    state = State::query;
+  } else if (c == '#') {
+    url_.fragment_ = "";
+    state = State::fragment;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 Result<Url> UrlParser::run() {
   State state = State::scheme_start;
   std::string buffer;
@@ -142,8 +145,8 @@ Result<Url> UrlParser::run() {
         c == kEof || c == '/' || c == '?' || c == '#' || (c == '\\' && special());
     switch (state) {
       case State::scheme_start:
-        if (is_alpha(c)) {
-          buffer += to_lower(c);
+        if (is_ascii_alpha(c)) {
+          buffer += ascii_lower(c);
           state = State::scheme;
         } else {
           state = State::no_scheme;
@@ -152,8 +155,8 @@ Result<Url> UrlParser::run() {
         break;
 
       case State::scheme:
-        if (is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.') {
-          buffer += to_lower(c);
+        if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
+          buffer += ascii_lower(c);
         } else if (c == ':') {
           url_.scheme_ = std::move(buffer);
           buffer.clear();
@@ -219,13 +222,7 @@ Result<Url> UrlParser::run() {
           copy_authority_from_base();
           url_.path_ = base_->path_;
           url_.query_ = base_->query_;
-          if (c == '?') {
-            url_.query_ = "";
-            state = State::query;
-          } else if (c == '#') {
-            url_.fragment_ = "";
-            state = State::fragment;
-          } else if (c != kEof) {
+          if (!opened_query_or_fragment(c, state) && c != kEof) {
             url_.query_.reset();
             shorten_path();
             state = State::path;
@@ -271,8 +268,8 @@ Result<Url> UrlParser::run() {
               password_token_seen = true;
               continue;
             }
-            percent_encode_append(password_token_seen ? url_.password_ : url_.username_,
-                                  std::string_view(&b, 1), PercentEncodeSet::userinfo);
+            append_encoded(password_token_seen ? url_.password_ : url_.username_, b,
+                           PercentEncodeSet::userinfo);
           }
           buffer.clear();
         } else if (ends_authority) {
@@ -309,7 +306,7 @@ Result<Url> UrlParser::run() {
         break;
 
       case State::port:
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
           buffer += static_cast<char>(c);
         } else if (ends_authority) {
           if (!buffer.empty()) {
@@ -341,13 +338,7 @@ Result<Url> UrlParser::run() {
           url_.host_ = base_->host_;
           url_.path_ = base_->path_;
           url_.query_ = base_->query_;
-          if (c == '?') {
-            url_.query_ = "";
-            state = State::query;
-          } else if (c == '#') {
-            url_.fragment_ = "";
-            state = State::fragment;
-          } else if (c != kEof) {
+          if (!opened_query_or_fragment(c, state) && c != kEof) {
             url_.query_.reset();
             if (starts_with_windows_drive_letter(from(p))) {
               url_.path_.clear();
@@ -405,13 +396,7 @@ Result<Url> UrlParser::run() {
         if (special()) {
           state = State::path;
           if (c != '/' && c != '\\') --p;
-        } else if (c == '?') {
-          url_.query_ = "";
-          state = State::query;
-        } else if (c == '#') {
-          url_.fragment_ = "";
-          state = State::fragment;
-        } else if (c != kEof) {
+        } else if (!opened_query_or_fragment(c, state) && c != kEof) {
           state = State::path;
           if (c != '/') --p;
         }
@@ -430,33 +415,19 @@ Result<Url> UrlParser::run() {
             url_.path_.push_back(std::move(buffer));
           }
           buffer.clear();
-          if (c == '?') {
-            url_.query_ = "";
-            state = State::query;
-          } else if (c == '#') {
-            url_.fragment_ = "";
-            state = State::fragment;
-          }
+          opened_query_or_fragment(c, state);
         } else {
-          const char b = static_cast<char>(c);
-          percent_encode_append(buffer, std::string_view(&b, 1), PercentEncodeSet::path);
+          append_encoded(buffer, c, PercentEncodeSet::path);
         }
         break;
 
       case State::opaque_path:
-        if (c == '?') {
-          url_.query_ = "";
-          state = State::query;
-        } else if (c == '#') {
-          url_.fragment_ = "";
-          state = State::fragment;
-        } else if (c == ' ' && (at(p + 1) == '?' || at(p + 1) == '#')) {
+        if (opened_query_or_fragment(c, state)) break;
+        if (c == ' ' && (at(p + 1) == '?' || at(p + 1) == '#')) {
           // Kept as a bare space it would be lost when the query or fragment is removed.
           *url_.opaque_path_ += "%20";
         } else if (c != kEof) {
-          const char b = static_cast<char>(c);
-          percent_encode_append(*url_.opaque_path_, std::string_view(&b, 1),
-                                PercentEncodeSet::c0_control);
+          append_encoded(*url_.opaque_path_, c, PercentEncodeSet::c0_control);
         }
         break;
 
@@ -465,18 +436,14 @@ Result<Url> UrlParser::run() {
           url_.fragment_ = "";
           state = State::fragment;
         } else if (c != kEof) {
-          const char b = static_cast<char>(c);
-          percent_encode_append(
-              *url_.query_, std::string_view(&b, 1),
-              special() ? PercentEncodeSet::special_query : PercentEncodeSet::query);
+          append_encoded(*url_.query_, c,
+                         special() ? PercentEncodeSet::special_query : PercentEncodeSet::query);
         }
         break;
 
       case State::fragment:
         if (c != kEof) {
-          const char b = static_cast<char>(c);
-          percent_encode_append(*url_.fragment_, std::string_view(&b, 1),
-                                PercentEncodeSet::fragment);
+          append_encoded(*url_.fragment_, c, PercentEncodeSet::fragment);
         }
         break;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/ascii.hpp"
 #include "support/url_ip.hpp"
 #include "support/url_percent.hpp"
 #include "support/utf8.hpp"
@@ -26,12 +27,8 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
-char to_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool starts_with_ace_prefix(std::string_view label) {
-  return label.size() >= 4 && to_lower(label[0]) == 'x' && to_lower(label[1]) == 'n' &&
+  return label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' &&
          label[2] == '-' && label[3] == '-';
 }
 
@@ -40,7 +37,7 @@ bool starts_with_ace_prefix(std::string_view label) {
 Result<std::string> label_to_ascii(std::string_view label) {
   if (is_ascii(label) && !starts_with_ace_prefix(label)) {
     std::string out(label);
-    for (char& c : out) c = to_lower(c);
+    for (char& c : out) c = ascii_lower(c);
     return out;
   }
   if (label.find('\0') != std::string_view::npos) return fail("invalid domain");

@@ -1,6 +1,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/ascii.hpp"
 #include "support/url_ip.hpp"
 
 namespace zepra::support {
@@ -10,10 +11,7 @@ namespace {
 constexpr std::uint64_t kClamp = std::uint64_t{1} << 40;
 
 int digit_value(char c, int radix) {
-  int value = -1;
-  if (c >= '0' && c <= '9') value = c - '0';
-  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  const int value = ascii_hex_value(c);
   return value < radix ? value : -1;
 }
 

@@ -1,23 +1,10 @@
 #include <optional>
 #include <utility>
 
+#include "support/ascii.hpp"
 #include "support/url_ip.hpp"
 
 namespace zepra::support {
-namespace {
-
-int hex_value(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool is_digit(int c) {
-  return c >= '0' && c <= '9';
-}
-
-}  // namespace
 
 Result<Ipv6Address> parse_ipv6(std::string_view input) {
   constexpr int kEnd = -1;
@@ -45,8 +32,8 @@ Result<Ipv6Address> parse_ipv6(std::string_view input) {
     }
     unsigned value = 0;
     std::size_t length = 0;
-    while (length < 4 && hex_value(at(p)) >= 0) {
-      value = value * 0x10 + hex_value(at(p));
+    while (length < 4 && is_ascii_hex_digit(at(p))) {
+      value = value * 0x10 + ascii_hex_value(at(p));
       ++p;
       ++length;
     }
@@ -60,9 +47,9 @@ Result<Ipv6Address> parse_ipv6(std::string_view input) {
           if (at(p) != '.' || numbers_seen >= 4) return invalid();
           ++p;
         }
-        if (!is_digit(at(p))) return invalid();
+        if (!is_ascii_digit(at(p))) return invalid();
         std::optional<unsigned> ipv4_piece;
-        while (is_digit(at(p))) {
+        while (is_ascii_digit(at(p))) {
           const unsigned number = at(p) - '0';
           if (!ipv4_piece) {
             ipv4_piece = number;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/ascii.hpp"
 #include "support/url_host.hpp"
 #include "support/url_pattern_tokens.hpp"
 #include "support/url_percent.hpp"
@@ -10,9 +11,8 @@ namespace zepra::support {
 namespace {
 
 bool is_scheme_char(char c, bool first) {
-  const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  if (first) return alpha;
-  return alpha || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  if (first) return is_ascii_alpha(c);
+  return is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.';
 }
 
 // Each literal piece must read as a scheme of its own, as the URL parser would check it.
@@ -20,7 +20,7 @@ Result<std::string> canonicalize_protocol(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!is_scheme_char(text[i], i == 0)) return fail("invalid protocol in URL pattern");
-    out += static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] - 'A' + 'a' : text[i]);
+    out += ascii_lower(text[i]);
   }
   return out;
 }
@@ -28,7 +28,7 @@ Result<std::string> canonicalize_protocol(std::string_view text) {
 Result<std::string> canonicalize_port(std::string_view text) {
   unsigned long port = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return fail("invalid port in URL pattern");
+    if (!is_ascii_digit(c)) return fail("invalid port in URL pattern");
     port = port * 10 + static_cast<unsigned long>(c - '0');
     if (port > 65535) return fail("port out of range in URL pattern");
   }
@@ -38,10 +38,9 @@ Result<std::string> canonicalize_port(std::string_view text) {
 Result<std::string> canonicalize_ipv6_hostname(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (!hex && c != '[' && c != ']' && c != ':')
+    if (!is_ascii_hex_digit(c) && c != '[' && c != ']' && c != ':')
       return fail("invalid IPv6 hostname in URL pattern");
-    out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    out += ascii_lower(c);
   }
   return out;
 }

@@ -75,6 +75,8 @@ class ConstructorStringParser {
     state_ = state;
   }
   void change_state(State state, std::size_t skip);
+  // After the host or the port: "/" starts the path, "?" the search and "#" the hash.
+  void change_state_after_authority();
 
   std::string_view input_;
   std::vector<PatternToken> tokens_;
@@ -136,6 +138,16 @@ void ConstructorStringParser::change_state(State state, std::size_t skip) {
   token_index_ += skip;
   component_start_ = token_index_;
   token_increment_ = 0;
+}
+
+void ConstructorStringParser::change_state_after_authority() {
+  if (is_char("/")) {
+    change_state(State::pathname, 0);
+  } else if (is_search_prefix()) {
+    change_state(State::search, 1);
+  } else if (is_char("#")) {
+    change_state(State::hash, 1);
+  }
 }
 
 Result<UrlPatternInit> ConstructorStringParser::run() {
@@ -222,22 +234,12 @@ Result<UrlPatternInit> ConstructorStringParser::run() {
           --ipv6_bracket_depth_;
         } else if (is_char(":") && ipv6_bracket_depth_ == 0) {
           change_state(State::port, 1);
-        } else if (is_char("/")) {
-          change_state(State::pathname, 0);
-        } else if (is_search_prefix()) {
-          change_state(State::search, 1);
-        } else if (is_char("#")) {
-          change_state(State::hash, 1);
+        } else {
+          change_state_after_authority();
         }
         break;
       case State::port:
-        if (is_char("/")) {
-          change_state(State::pathname, 0);
-        } else if (is_search_prefix()) {
-          change_state(State::search, 1);
-        } else if (is_char("#")) {
-          change_state(State::hash, 1);
-        }
+        change_state_after_authority();
         break;
       case State::pathname:
         if (is_search_prefix()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "support/ascii.hpp"
+
 namespace zepra::support {
 namespace {
 
@@ -21,9 +23,8 @@ std::size_t code_point_length(std::string_view input, std::size_t i) {
 // ASCII identifier characters; every non-ASCII byte is taken as part of a name, which
 // only decides how a ":" is read, never what a pattern matches.
 bool is_name_byte(unsigned char c, bool first) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80)
-    return true;
-  return !first && c >= '0' && c <= '9';
+  if (is_ascii_alpha(c) || c == '_' || c == '$' || c >= 0x80) return true;
+  return !first && is_ascii_digit(c);
 }
 
 }  // namespace

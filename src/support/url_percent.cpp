@@ -1,5 +1,7 @@
 #include "support/url_percent.hpp"
 
+#include "support/ascii.hpp"
+
 namespace zepra::support {
 namespace {
 
@@ -29,13 +31,6 @@ bool in_set(unsigned char c, PercentEncodeSet set) {
   return true;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 void percent_encode_append(std::string& out, std::string_view text, PercentEncodeSet set) {
@@ -63,8 +58,8 @@ std::string percent_decode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int high = (text[i] == '%' && i + 2 < text.size()) ? hex_value(text[i + 1]) : -1;
-    const int low = high >= 0 ? hex_value(text[i + 2]) : -1;
+    const int high = (text[i] == '%' && i + 2 < text.size()) ? ascii_hex_value(text[i + 1]) : -1;
+    const int low = high >= 0 ? ascii_hex_value(text[i + 2]) : -1;
     if (low >= 0) {
       out += static_cast<char>(high * 16 + low);
       i += 2;

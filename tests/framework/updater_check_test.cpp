@@ -183,6 +183,11 @@ TEST_F(UpdaterCheck, AnUnreadableManifestSaysWhy) {
       {R"({"version":"1.0.17","platforms":[]})",
        "error decoding response body: `platforms` must be a JSON object"},
       {R"({"version":"1.0.17"})", "error decoding response body: missing field `url`"},
+      {R"({"version":"1.0.17","size":1e999,)" + nsis + "}",
+       "error decoding response body: a number is out of range"},
+      {R"({"version":"1.0.17","platforms":{"windows-x86_64":)"
+       R"({"url":"u","signature":"s","n":[-1e400]}}})",
+       "error decoding response body: a number is out of range"},
   };
   for (const auto& c : cases) {
     server_.publish_manifest(c.body);

@@ -81,6 +81,18 @@ TEST_F(CheckForUpdates, AFailureIsReportedAndANewCallMayStartAtOnce) {
   EXPECT_EQ(harness_->wait_exit(0ms), std::nullopt);
 }
 
+TEST_F(CheckForUpdates, AnUnreadableManifestIsAFailureAndTheNextCallRuns) {
+  start();
+  server_.publish_manifest(
+      std::string(R"({"version":"1.0.17","size":1e999,"url":"u","signature":"s"})"));
+  auto answer = check_for_updates(app(), *state_);
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "error decoding response body: a number is out of range");
+  EXPECT_FALSE(state_->update_running.get());
+  server_.publish_manifest("", 204);
+  EXPECT_EQ(check_for_updates(app(), *state_), "Die Windows-App ist aktuell");
+}
+
 TEST_F(CheckForUpdates, AnUnreachableHostGivesTheClientsText) {
   start();
   const std::string address = server_.manifest_url();

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "support/ascii.hpp"
+
 namespace zepra::fw {
 namespace {
 
@@ -9,7 +11,7 @@ bool digits(std::string_view text, std::size_t at, std::size_t count, int& value
   if (at + count > text.size()) return false;
   value = 0;
   for (std::size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
+    if (!support::is_ascii_digit(text[i])) return false;
     value = value * 10 + (text[i] - '0');
   }
   return true;
@@ -47,7 +49,7 @@ bool is_rfc3339_date_time(std::string_view text) {
   std::size_t i = 19;
   if (at(text, i, '.')) {
     const std::size_t first = ++i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    while (i < text.size() && support::is_ascii_digit(text[i])) ++i;
     if (i == first) return false;
   }
   if (at(text, i, 'Z') || at(text, i, 'z')) return i + 1 == text.size();

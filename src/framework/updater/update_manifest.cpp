@@ -12,6 +12,9 @@ namespace {
 
 namespace text = update_text;
 
+// A manifest needs three levels; the limit leaves room for keys it does not use.
+constexpr int kMaxManifestDepth = 32;
+
 struct Package {
   std::string url;
   std::string signature;
@@ -82,16 +85,38 @@ Result<std::optional<Package>> choose_platform(const Json& platforms) {
   return chosen;
 }
 
+// A deeper value is dropped as it is read, so nothing ever copies or frees it
+// level by level on the stack; the depth is reported before any later fault.
+Result<Json> parse_json(std::string_view body) {
+  bool too_deep = false;
+  const auto limit_depth = [&too_deep](int depth, Json::parse_event_t event, Json&) {
+    const bool opens =
+        event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= kMaxManifestDepth) too_deep = true;
+    return !too_deep;
+  };
+  std::optional<std::string> error;
+  Json parsed;
+  try {
+    parsed = Json::parse(body, limit_depth);
+  } catch (const Json::parse_error& e) {
+    error = std::string(text::kInvalidJson) + std::to_string(e.byte);
+  } catch (const Json::exception&) {
+    // The reader's only other refusal: a number beyond the range of a double.
+    error = std::string(text::kNumberOutOfRange);
+  }
+  if (too_deep) return undecodable(text::kTooDeep);
+  if (error) return undecodable(*error);
+  return parsed;
+}
+
 }  // namespace
 
 Result<std::optional<UpdateInfo>> read_update_manifest(std::string_view body,
                                                        const support::SemanticVersion& current) {
-  Json manifest;
-  try {
-    manifest = Json::parse(body);
-  } catch (const Json::parse_error& e) {
-    return undecodable(std::string(text::kInvalidJson) + std::to_string(e.byte));
-  }
+  auto parsed = parse_json(body);
+  if (!parsed) return fail(parsed.error());
+  const Json& manifest = *parsed;
   if (!manifest.is_object()) return undecodable(text::kNotAnObject);
 
   auto version_text = required_string(manifest, "version");
