@@ -2,15 +2,21 @@
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 
 #include "framework/gtk/gobject_ptr.hpp"
 #include "framework/gtk/main_context.hpp"
 #include "framework/gtk/round_trip_probe.hpp"
 #include "framework/webext/bridge_protocol.hpp"
+#include "support/json_depth.hpp"
 
 namespace zepra::fw::gtk {
 
 namespace {
+
+// Copies of a parsed value recurse; a page must not be able to exhaust the
+// stack with a few hundred kilobytes of brackets.
+constexpr int kMaxArgumentDepth = 64;
 
 namespace protocol = bridge_protocol;
 
@@ -53,6 +59,10 @@ bool answer_page_message(const std::string& window, WebKitUserMessage* message,
   const char* args_text = nullptr;
   g_variant_get(params, "(&sb&s&s)", &frame_uri, &main_frame, &command, &args_text);
 
+  if (support::json_nests_deeper_than(args_text, kMaxArgumentDepth)) {
+    send_reply(message, false, json_text("the arguments nest too deep"));
+    return true;
+  }
   Json args = Json::parse(args_text, nullptr, false);
   if (args.is_discarded()) {
     send_reply(message, false, json_text("the arguments are not valid JSON"));
