@@ -68,7 +68,9 @@ int GtkBackend::run(std::move_only_function<void()> on_ready) {
     std::fprintf(stderr, "Failed to setup app: %s\n", prepared.error().c_str());
     return 101;
   }
-  post(std::move(on_ready));
+  // A second start may have handed over while the app was being built; its
+  // callback waits until the windows exist and the setup hook has run.
+  post_ahead_of_queued_work(std::move(on_ready));
   g_main_loop_run(loop_);
   // Answers and closes already queued go out before the views are torn down;
   // bounded, as the web engine may keep sources ready.

@@ -21,3 +21,11 @@ add_dependencies(program_e2e zepra-control-center)
 set_property(TARGET program_e2e PROPERTY CROSSCOMPILING_EMULATOR ${ZEPRA_XVFB_RUNNER})
 gtest_discover_tests(program_e2e TEST_PREFIX e2e_program_ DISCOVERY_MODE PRE_TEST
                      PROPERTIES TIMEOUT 60 LABELS e2e)
+
+# The backend's start-up order, which the hand-over of a second start relies on.
+add_executable(program_start_order ${ZEPRA_PROGRAM_E2E_DIR}/start_order_x.cpp)
+target_link_libraries(program_start_order PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
+                      zepra_warnings)
+set_property(TARGET program_start_order PROPERTY CROSSCOMPILING_EMULATOR ${ZEPRA_XVFB_RUNNER})
+gtest_discover_tests(program_start_order TEST_PREFIX e2e_program_ DISCOVERY_MODE PRE_TEST
+                     PROPERTIES TIMEOUT 60 LABELS e2e)

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 #include "eventually.hpp"
 #include "program_fixture.hpp"
@@ -85,6 +87,31 @@ TEST_F(Program, SecondStartExitsZeroAndTheRunningOneShowsMain) {
   EXPECT_TRUE(program_->running());
   // The second start built no window of its own.
   EXPECT_EQ(x_.count_titled(kMainTitle), 1);
+}
+
+TEST_F(Program, TwoStartsAtOnceLeaveExactlyOneRunning) {
+  start_tray_host();
+  start_program({"--minimized"});
+  auto other = start_another({"--minimized"});
+  ASSERT_EQ(other->start_error(), "");
+
+  Child* gone = nullptr;
+  Child* left = nullptr;
+  ASSERT_TRUE(eventually(20s, [&] {
+    if (!program_->running()) std::tie(gone, left) = std::pair{program_.get(), other.get()};
+    if (!other->running()) std::tie(gone, left) = std::pair{other.get(), program_.get()};
+    return gone != nullptr;
+  })) << "both kept running";
+  const auto status = gone->wait_exit(0s);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+
+  ASSERT_EQ(wait_ready(), "");
+  EXPECT_TRUE(left->running());
+  EXPECT_EQ(x_.count_titled(kMainTitle), 1);
+  // The one that handed over asked the other to show its window.
+  EXPECT_TRUE(eventually(10s, [&] { return x_.viewable(kMainTitle); }));
 }
 
 TEST_F(Program, ShortcutShowsTheHiddenMainWindow) {

@@ -95,7 +95,10 @@ std::string ProgramTest::start_ready(const std::vector<std::string>& args) {
   if (HasFatalFailure()) return "no tray host";
   start_program(args);
   if (HasFatalFailure()) return "the program did not start";
+  return wait_ready();
+}
 
+std::string ProgramTest::wait_ready() {
   const auto item = host_->wait_item(kStartTime);
   if (!item) return "no tray item registered";
   item_ = (*item)["item"];

@@ -32,6 +32,8 @@ class ProgramTest : public ::testing::Test {
   // program's tray item carries its full menu (the setup hook's last step).
   // Empty on success, else what went wrong.
   std::string start_ready(const std::vector<std::string>& args);
+  // The waiting part of it, for a program started otherwise.
+  std::string wait_ready();
   void start_tray_host();
   void start_program(const std::vector<std::string>& args);
   // Another start of the program with the same folders; the caller waits for it.
