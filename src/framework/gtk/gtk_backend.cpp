@@ -44,6 +44,13 @@ void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
   // GTK belongs to the thread that starts it; the facilities are made on it
   // before the loop runs.
   loop_thread_ = std::this_thread::get_id();
+  // The shared session-bus connection is made and dropped again by whoever
+  // needs it first; a last release on the bus's own thread can race a new
+  // request on ours (the tray) and hand that a connection being freed. Held
+  // for the app's life, it is never released while in use. No bus is no
+  // failure here: those that need one say so themselves.
+  session_bus_ =
+      GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   if (!gtk_init_check(nullptr, nullptr)) init_error_ = "cannot open the display";
   loop_ = g_main_loop_new(nullptr, FALSE);
 }
