@@ -44,6 +44,13 @@ void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
   // GTK belongs to the thread that starts it; the facilities are made on it
   // before the loop runs.
   loop_thread_ = std::this_thread::get_id();
+  // The shared session-bus connection is made and dropped again by whoever
+  // needs it first; a last release on the bus's own thread can race a new
+  // request on ours (the tray) and hand that a connection being freed. Held
+  // for the app's life, it is never released while in use. No bus is no
+  // failure here: those that need one say so themselves.
+  session_bus_ =
+      GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   if (!gtk_init_check(nullptr, nullptr)) init_error_ = "cannot open the display";
   loop_ = g_main_loop_new(nullptr, FALSE);
 }
@@ -68,7 +75,9 @@ int GtkBackend::run(std::move_only_function<void()> on_ready) {
     std::fprintf(stderr, "Failed to setup app: %s\n", prepared.error().c_str());
     return 101;
   }
-  post(std::move(on_ready));
+  // A second start may have handed over while the app was being built; its
+  // callback waits until the windows exist and the setup hook has run.
+  post_ahead_of_queued_work(std::move(on_ready));
   g_main_loop_run(loop_);
   // Answers and closes already queued go out before the views are torn down;
   // bounded, as the web engine may keep sources ready.

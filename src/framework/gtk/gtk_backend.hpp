@@ -75,6 +75,7 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   std::atomic<bool> quit_requested_{false};
   std::atomic<int> exit_code_{0};
   GMainLoop* loop_ = nullptr;
+  GObjectPtr<GDBusConnection> session_bus_;  // held only to keep the shared one alive
   // Loop thread only from here on.
   GObjectPtr<WebKitWebContext> web_context_;
   std::vector<std::unique_ptr<BrowserWindow>> windows_;  // in creation order

@@ -8,6 +8,11 @@ namespace zepra::fw::gtk {
 // safe from any thread. Needs no backend, so answers that outlive it are safe.
 void post_to_main_context(std::move_only_function<void()> job);
 
+// Queues `job` so that it runs before any work queued at the usual priority,
+// even work queued earlier: the start-up job, which has to come before
+// anything other threads handed to the loop while it was being built.
+void post_ahead_of_queued_work(std::move_only_function<void()> job);
+
 // True on the thread that runs the default main context.
 bool on_main_context();
 

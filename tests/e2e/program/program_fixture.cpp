@@ -1,0 +1,143 @@
+#include "program_fixture.hpp"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "eventually.hpp"
+
+namespace zepra::e2e {
+
+namespace {
+
+constexpr auto kStartTime = 20s;
+
+bool complete(const nlohmann::json& layout) {
+  return entry(layout, "Beenden") && entry(layout, "Statusfenster");
+}
+
+}  // namespace
+
+void ProgramTest::SetUp() {
+  adopt_orphans();
+  ASSERT_TRUE(x_.connected()) << "no X display";
+  std::string pattern = (std::filesystem::temp_directory_path() / "zepra-e2e-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder_ = pattern;
+  for (const char* sub : {"home", "runtime", "config", "data", "cache"}) {
+    std::filesystem::create_directories(folder_ / sub);
+  }
+  chmod((folder_ / "runtime").c_str(), 0700);
+
+  env_ = environment_without({"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                              "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "GDK_BACKEND"});
+  env_.push_back("HOME=" + (folder_ / "home").string());
+  env_.push_back("XDG_RUNTIME_DIR=" + (folder_ / "runtime").string());
+  env_.push_back("XDG_CONFIG_HOME=" + config_home().string());
+  env_.push_back("XDG_DATA_HOME=" + (folder_ / "data").string());
+  env_.push_back("XDG_CACHE_HOME=" + (folder_ / "cache").string());
+  env_.push_back("GDK_BACKEND=x11");
+  // Otherwise WebKit has the session bus start an accessibility bus, which
+  // outlives the test.
+  env_.push_back("AT_SPI_BUS_ADDRESS=unix:path=" + (folder_ / "no-a11y-bus").string());
+}
+
+void ProgramTest::TearDown() {
+  if (HasFailure()) std::fprintf(stderr, "program output:\n%s\n", program_output().c_str());
+  // Killed if still running: a failed test leaves nothing behind.
+  program_.reset();
+  host_.reset();
+  end_orphans(5s);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+ChildSpec ProgramTest::program_spec(const std::vector<std::string>& args,
+                                    const std::string& log) const {
+  ChildSpec spec;
+  spec.argv = {ZEPRA_PROGRAM};
+  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+  spec.env = env_;
+  spec.output = folder_ / log;
+  return spec;
+}
+
+void ProgramTest::start_tray_host() {
+  host_ = std::make_unique<TrayHost>(env_, folder_ / "tray-host.log");
+  ASSERT_EQ(host_->process().start_error(), "");
+  ASSERT_TRUE(host_->wait_ready(10s)) << "the tray host did not take the watcher's name";
+}
+
+void ProgramTest::start_program(const std::vector<std::string>& args) {
+  program_ = std::make_unique<Child>(program_spec(args, "program.log"));
+  ASSERT_EQ(program_->start_error(), "");
+}
+
+std::unique_ptr<Child> ProgramTest::start_another(const std::vector<std::string>& args) {
+  return std::make_unique<Child>(program_spec(args, "another.log"));
+}
+
+int ProgramTest::run_tool(const std::vector<std::string>& argv) {
+  ChildSpec spec;
+  spec.argv = argv;
+  spec.env = env_;
+  spec.output = folder_ / "tools.log";
+  Child tool(spec);
+  if (!tool.start_error().empty()) return -1;
+  const auto status = tool.wait_exit(10s);
+  return status && status->exited ? status->code : -1;
+}
+
+std::string ProgramTest::start_ready(const std::vector<std::string>& args) {
+  start_tray_host();
+  if (HasFatalFailure()) return "no tray host";
+  start_program(args);
+  if (HasFatalFailure()) return "the program did not start";
+  return wait_ready();
+}
+
+std::string ProgramTest::wait_ready() {
+  const auto item = host_->wait_item(kStartTime);
+  if (!item) return "no tray item registered";
+  item_ = (*item)["item"];
+  item_["icon_file_exists"] = (*item)["icon_file_exists"];
+
+  // The menu is exported first as a stub and filled by the setup hook's
+  // last step; ready means filled.
+  const bool filled = eventually(kStartTime, [&] {
+    const auto answer = host_->layout();
+    if (!answer || (*answer)["event"] != "layout") return false;
+    layout_ = (*answer)["layout"];
+    return complete(layout_);
+  });
+  if (!filled) return "the tray menu was not filled; last seen: " + layout_.dump();
+  return "";
+}
+
+std::string ProgramTest::program_output() const {
+  std::ifstream in(folder_ / "program.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> entry_labels(const nlohmann::json& layout) {
+  std::vector<std::string> out;
+  if (!layout.contains("children")) return out;
+  for (const auto& child : layout["children"]) {
+    out.push_back(child.value("type", "") == "separator" ? "-" : child.value("label", ""));
+  }
+  return out;
+}
+
+const nlohmann::json* entry(const nlohmann::json& layout, const std::string& label) {
+  if (!layout.contains("children")) return nullptr;
+  for (const auto& child : layout["children"]) {
+    if (child.value("label", "") == label) return &child;
+  }
+  return nullptr;
+}
+
+}  // namespace zepra::e2e
