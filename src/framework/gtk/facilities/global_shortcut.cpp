@@ -140,7 +140,11 @@ class X11GlobalShortcut final : public GlobalShortcut {
     if (!display_) return;
     g_source_destroy(source_);
     g_source_unref(source_);
-    XCloseDisplay(display_);  // the server drops our grabs with the connection
+    // Closing alone would drop the grabs only once the server gets to it;
+    // release them now so the key is free when this returns.
+    XUngrabKey(display_, AnyKey, AnyModifier, DefaultRootWindow(display_));
+    XSync(display_, False);
+    XCloseDisplay(display_);
     display_ = nullptr;
   }
 
