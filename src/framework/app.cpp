@@ -7,6 +7,7 @@
 #include "framework/access.hpp"
 #include "framework/core_commands.hpp"
 #include "framework/event_hub.hpp"
+#include "framework/json_depth.hpp"
 
 namespace zepra::fw {
 
@@ -121,6 +122,10 @@ void App::assert_off_loop() const {
 void App::handle_call(CallOrigin origin, std::string command, Json args, Responder responder) {
   if (!context_.access || !context_.access->allows(origin, command)) {
     responder.reject(not_allowed_message(command));
+    return;
+  }
+  if (json_deeper_than(args, kMaxJsonDepth)) {
+    responder.reject(nested_too_deep_message(command));
     return;
   }
   Invocation call{std::move(command), std::move(args), std::move(origin), std::move(responder)};

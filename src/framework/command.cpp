@@ -66,4 +66,8 @@ std::string state_not_managed_message(const std::string& type_name) {
          type_name + ")";
 }
 
+std::string nested_too_deep_message(const std::string& command) {
+  return "invalid args for command `" + command + "`: recursion limit exceeded";
+}
+
 }  // namespace zepra::fw
