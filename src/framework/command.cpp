@@ -27,7 +27,19 @@ Responder::Responder(Reply reply) : shared_(std::make_shared<Shared>()) {
   shared_->reply = std::move(reply);
 }
 
+Responder& Responder::operator=(Responder&& other) noexcept {
+  if (this != &other) {
+    reject_unanswered();
+    shared_ = std::move(other.shared_);
+  }
+  return *this;
+}
+
 Responder::~Responder() {
+  reject_unanswered();
+}
+
+void Responder::reject_unanswered() noexcept {
   if (shared_ && shared_.use_count() == 1 && !shared_->done()) {
     shared_->settle(false, Json("command ended without an answer").dump());
   }

@@ -25,7 +25,8 @@ class Responder {
   Responder() = default;
   explicit Responder(Reply reply);
   Responder(Responder&&) noexcept = default;
-  Responder& operator=(Responder&&) noexcept = default;
+  // The call this one held, if still unanswered, is rejected first.
+  Responder& operator=(Responder&& other) noexcept;
   ~Responder();
 
   void resolve(const Json& value);
@@ -34,6 +35,7 @@ class Responder {
 
  private:
   struct Shared;
+  void reject_unanswered() noexcept;
   std::shared_ptr<Shared> shared_;
 };
 
