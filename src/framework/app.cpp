@@ -47,14 +47,15 @@ App::App(AppContext context, std::unique_ptr<Backend> backend, StateStore states
 }
 
 App::~App() {
-  // Wake producers first, then let the tasks end while everything they use
-  // still exists.
+  // Wake producers and callers waiting for the loop first, then let the tasks
+  // end while everything they use still exists.
   events_->close();
+  loop_calls_.end();
   runtime_->shutdown();
 }
 
 int App::run() {
-  return backend_->run([this] {
+  const int code = backend_->run([this] {
     for (const auto& config : context_.windows) {
       if (!config.create) continue;
       if (auto created = backend_->create_window(config); !created) {
@@ -78,6 +79,9 @@ int App::run() {
       }
     }
   });
+  // Jobs still queued will not run; their waiting callers are let go.
+  loop_calls_.end();
+  return code;
 }
 
 void App::exit(int code) {
