@@ -17,6 +17,17 @@ constexpr std::size_t kEventQueueCapacity = 1024;
 std::string missing_window(const std::string& label) {
   return "window not found: " + label;
 }
+
+// A program hook that throws must not unwind through the backend's loop; the
+// tray, window and second-start hooks report nothing, so there is no one to
+// tell.
+template <class F>
+void contained(F hook) {
+  try {
+    hook();
+  } catch (...) {
+  }
+}
 }  // namespace
 
 App::App(AppContext context, std::unique_ptr<Backend> backend, StateStore states, Hooks hooks,
@@ -33,15 +44,20 @@ App::App(AppContext context, std::unique_ptr<Backend> backend, StateStore states
     handle_call(std::move(origin), std::move(command), std::move(a), std::move(r));
   };
   bh.window_event = [this](const WindowEvent& e) { return handle_window_event(e); };
+  // Handlers are copied out first: one may create a tray icon, which grows trays_.
   bh.tray_menu = [this](const std::string& tray_id, const std::string& item) {
-    for (auto& spec : trays_) {
-      if (spec.id == tray_id && spec.on_menu) spec.on_menu(*this, item);
+    std::vector<std::function<void(App&, const std::string&)>> handlers;
+    for (const auto& spec : trays_) {
+      if (spec.id == tray_id && spec.on_menu) handlers.push_back(spec.on_menu);
     }
+    for (auto& handler : handlers) contained([&] { handler(*this, item); });
   };
   bh.tray_icon = [this](const std::string& tray_id, const TrayIconEvent& e) {
-    for (auto& spec : trays_) {
-      if (spec.id == tray_id && spec.on_icon) spec.on_icon(*this, e);
+    std::vector<std::function<void(App&, const TrayIconEvent&)>> handlers;
+    for (const auto& spec : trays_) {
+      if (spec.id == tray_id && spec.on_icon) handlers.push_back(spec.on_icon);
     }
+    for (auto& handler : handlers) contained([&] { handler(*this, e); });
   };
   backend_->attach(context_, std::move(bh));
 }
@@ -70,6 +86,8 @@ int App::run() {
         result = hooks_.setup(*this);
       } catch (const std::exception& e) {
         result = fail(e.what());
+      } catch (...) {
+        result = fail("setup hook failed");
       }
       if (!result) {
         std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
@@ -146,7 +164,7 @@ void App::handle_call(CallOrigin origin, std::string command, Json args, Respond
 
 bool App::handle_window_event(const WindowEvent& event) {
   WindowEventContext ctx(event);
-  if (hooks_.window_event) hooks_.window_event(*this, ctx);
+  if (hooks_.window_event) contained([&] { hooks_.window_event(*this, ctx); });
   return ctx.close_prevented();
 }
 

@@ -90,7 +90,12 @@ Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<
     auto callback = single_instance_.on_second_start;
     f.single_instance =
         b.make_single_instance(ctx, [raw, callback](std::vector<std::string> a, std::string cwd) {
-          if (callback) callback(*raw, std::move(a), std::move(cwd));
+          if (!callback) return;
+          try {
+            callback(*raw, std::move(a), std::move(cwd));
+          } catch (...) {
+            // Runs inside the loop and reports to no one; the loop goes on.
+          }
         });
   } else {
     f.single_instance = unavailable_single_instance();
