@@ -14,6 +14,7 @@ using headless::Harness;
 TEST(Hooks, ThrowingHooksLeaveTheLoopRunning) {
   Builder b;
   b.single_instance({[](App&, std::vector<std::string>, std::string) { throw 7; }});
+  b.global_shortcut();
   b.on_window_event([](App&, WindowEventContext& ctx) {
     ctx.prevent_close();
     throw std::runtime_error("window hook");
@@ -23,7 +24,8 @@ TEST(Hooks, ThrowingHooksLeaveTheLoopRunning) {
     tray.id = "t";
     tray.on_menu = [](App&, const std::string&) { throw 1; };
     tray.on_icon = [](App&, const TrayIconEvent&) { throw std::logic_error("icon"); };
-    return app.create_tray(std::move(tray));
+    if (auto created = app.create_tray(std::move(tray)); !created) return created;
+    return app.global_shortcut().register_shortcut("Ctrl+Alt+D", [](ShortcutState) { throw 'k'; });
   });
   auto h = Harness::start(std::move(b), headless::test_context());
   ASSERT_TRUE(h);
@@ -32,6 +34,7 @@ TEST(Hooks, ThrowingHooksLeaveTheLoopRunning) {
   harness.backend().click_tray_item("t", "x");
   harness.backend().tray_icon_event("t", TrayIconEvent{});
   harness.backend().second_start({"zepra"}, "/");
+  harness.backend().press_shortcut("Ctrl+Alt+D", ShortcutState::Pressed);
   EXPECT_EQ(harness.call("main", "zepra://localhost/", "plugin:app|version").value, "1.0.16");
 }
 
