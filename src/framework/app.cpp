@@ -7,6 +7,7 @@
 #include "framework/access.hpp"
 #include "framework/core_commands.hpp"
 #include "framework/event_hub.hpp"
+#include "framework/json_depth.hpp"
 
 namespace zepra::fw {
 
@@ -15,6 +16,17 @@ constexpr std::size_t kEventQueueCapacity = 1024;
 
 std::string missing_window(const std::string& label) {
   return "window not found: " + label;
+}
+
+// A program hook that throws must not unwind through the backend's loop; the
+// tray, window and second-start hooks report nothing, so there is no one to
+// tell.
+template <class F>
+void contained(F hook) {
+  try {
+    hook();
+  } catch (...) {
+  }
 }
 }  // namespace
 
@@ -32,28 +44,34 @@ App::App(AppContext context, std::unique_ptr<Backend> backend, StateStore states
     handle_call(std::move(origin), std::move(command), std::move(a), std::move(r));
   };
   bh.window_event = [this](const WindowEvent& e) { return handle_window_event(e); };
+  // Handlers are copied out first: one may create a tray icon, which grows trays_.
   bh.tray_menu = [this](const std::string& tray_id, const std::string& item) {
-    for (auto& spec : trays_) {
-      if (spec.id == tray_id && spec.on_menu) spec.on_menu(*this, item);
+    std::vector<std::function<void(App&, const std::string&)>> handlers;
+    for (const auto& spec : trays_) {
+      if (spec.id == tray_id && spec.on_menu) handlers.push_back(spec.on_menu);
     }
+    for (auto& handler : handlers) contained([&] { handler(*this, item); });
   };
   bh.tray_icon = [this](const std::string& tray_id, const TrayIconEvent& e) {
-    for (auto& spec : trays_) {
-      if (spec.id == tray_id && spec.on_icon) spec.on_icon(*this, e);
+    std::vector<std::function<void(App&, const TrayIconEvent&)>> handlers;
+    for (const auto& spec : trays_) {
+      if (spec.id == tray_id && spec.on_icon) handlers.push_back(spec.on_icon);
     }
+    for (auto& handler : handlers) contained([&] { handler(*this, e); });
   };
   backend_->attach(context_, std::move(bh));
 }
 
 App::~App() {
-  // Wake producers first, then let the tasks end while everything they use
-  // still exists.
+  // Wake producers and callers waiting for the loop first, then let the tasks
+  // end while everything they use still exists.
   events_->close();
+  loop_calls_.end();
   runtime_->shutdown();
 }
 
 int App::run() {
-  return backend_->run([this] {
+  const int code = backend_->run([this] {
     for (const auto& config : context_.windows) {
       if (!config.create) continue;
       if (auto created = backend_->create_window(config); !created) {
@@ -68,6 +86,8 @@ int App::run() {
         result = hooks_.setup(*this);
       } catch (const std::exception& e) {
         result = fail(e.what());
+      } catch (...) {
+        result = fail("setup hook failed");
       }
       if (!result) {
         std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
@@ -77,6 +97,9 @@ int App::run() {
       }
     }
   });
+  // Jobs still queued will not run; their waiting callers are let go.
+  loop_calls_.end();
+  return code;
 }
 
 void App::exit(int code) {
@@ -123,6 +146,10 @@ void App::handle_call(CallOrigin origin, std::string command, Json args, Respond
     responder.reject(not_allowed_message(command));
     return;
   }
+  if (json_deeper_than(args, kMaxJsonDepth)) {
+    responder.reject(nested_too_deep_message(command));
+    return;
+  }
   Invocation call{std::move(command), std::move(args), std::move(origin), std::move(responder)};
   try {
     if (handle_core_command(*this, call)) return;
@@ -137,7 +164,7 @@ void App::handle_call(CallOrigin origin, std::string command, Json args, Respond
 
 bool App::handle_window_event(const WindowEvent& event) {
   WindowEventContext ctx(event);
-  if (hooks_.window_event) hooks_.window_event(*this, ctx);
+  if (hooks_.window_event) contained([&] { hooks_.window_event(*this, ctx); });
   return ctx.close_prevented();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,12 +8,14 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "framework/backend.hpp"
 #include "framework/context.hpp"
 #include "framework/facilities.hpp"
 #include "framework/json.hpp"
+#include "framework/loop_calls.hpp"
 #include "framework/menu.hpp"
 #include "framework/runtime.hpp"
 #include "framework/tray.hpp"
@@ -131,7 +132,9 @@ class App {
   bool is_loop_thread() const { return backend_->is_loop_thread(); }
   void post_to_loop(std::move_only_function<void()> job) { backend_->post(std::move(job)); }
   // Runs `job` on the loop and waits for its result. Calling it on the loop
-  // itself would deadlock, so that is a bug and aborts.
+  // itself would deadlock, so that is a bug and aborts. Once the loop has
+  // ended the job does not run: a `Result` then fails with kLoopEnded, any
+  // other result is its default value (no window, no tray icon).
   template <class F>
   auto run_on_loop_and_wait(F job) -> std::invoke_result_t<F>;
   // Runs `job` directly on the loop thread, else posted and waited for.
@@ -149,6 +152,7 @@ class App {
 
   AppContext context_;
   std::unique_ptr<Backend> backend_;
+  LoopCalls loop_calls_;
   StateStore states_;
   Hooks hooks_;
   std::vector<std::string> args_;
@@ -158,21 +162,45 @@ class App {
   std::vector<TrayIconSpec> trays_;  // loop thread only
 };
 
+namespace detail {
+template <class T>
+struct IsResult : std::false_type {};
+template <class V>
+struct IsResult<Result<V>> : std::true_type {};
+
+template <class T>
+T loop_ended_value() {
+  if constexpr (IsResult<T>::value) {
+    return fail(kLoopEnded);
+  } else if constexpr (!std::is_void_v<T>) {
+    return T{};
+  }
+}
+}  // namespace detail
+
 template <class F>
 auto App::run_on_loop_and_wait(F job) -> std::invoke_result_t<F> {
   assert_off_loop();
   using T = std::invoke_result_t<F>;
-  auto promise = std::make_shared<std::promise<T>>();
-  auto future = promise->get_future();
-  backend_->post([promise, job = std::move(job)]() mutable {
-    if constexpr (std::is_void_v<T>) {
-      job();
-      promise->set_value();
-    } else {
-      promise->set_value(job());
+  using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+  auto call = std::make_shared<LoopCall<Value>>();
+  if (!loop_calls_.add(call)) return detail::loop_ended_value<T>();
+  backend_->post([call, job = std::move(job)]() mutable {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        job();
+        call->finish(std::monostate{});
+      } else {
+        call->finish(job());
+      }
+    } catch (...) {
+      call->abandon();
+      throw;
     }
   });
-  return future.get();
+  auto value = call->wait();
+  if (!value) return detail::loop_ended_value<T>();
+  if constexpr (!std::is_void_v<T>) return std::move(*value);
 }
 
 template <class F>

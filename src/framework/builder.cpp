@@ -16,6 +16,25 @@ std::string current_dir() {
   char buf[PATH_MAX];
   return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }
+
+// Shortcut handlers run inside the loop and report to no one: whatever they
+// throw stays here.
+class ContainedShortcuts final : public GlobalShortcut {
+ public:
+  explicit ContainedShortcuts(std::unique_ptr<GlobalShortcut> inner) : inner_(std::move(inner)) {}
+  Status register_shortcut(const std::string& accelerator,
+                           std::function<void(ShortcutState)> handler) override {
+    return inner_->register_shortcut(accelerator, [handler = std::move(handler)](ShortcutState s) {
+      try {
+        if (handler) handler(s);
+      } catch (...) {
+      }
+    });
+  }
+
+ private:
+  std::unique_ptr<GlobalShortcut> inner_;
+};
 }  // namespace
 
 Builder& Builder::single_instance(SingleInstanceOptions options) {
@@ -90,7 +109,12 @@ Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<
     auto callback = single_instance_.on_second_start;
     f.single_instance =
         b.make_single_instance(ctx, [raw, callback](std::vector<std::string> a, std::string cwd) {
-          if (callback) callback(*raw, std::move(a), std::move(cwd));
+          if (!callback) return;
+          try {
+            callback(*raw, std::move(a), std::move(cwd));
+          } catch (...) {
+            // Runs inside the loop and reports to no one; the loop goes on.
+          }
         });
   } else {
     f.single_instance = unavailable_single_instance();
@@ -113,7 +137,7 @@ Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<
     f.updater = unavailable_updater(kNotRegistered);
   }
   f.global_shortcut = has(FacilityKind::GlobalShortcut)
-                          ? b.make_global_shortcut()
+                          ? std::make_unique<ContainedShortcuts>(b.make_global_shortcut())
                           : unavailable_global_shortcut(kNotRegistered);
 
   auto acquired = f.single_instance->acquire(app->args(), current_dir());

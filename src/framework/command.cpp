@@ -27,7 +27,19 @@ Responder::Responder(Reply reply) : shared_(std::make_shared<Shared>()) {
   shared_->reply = std::move(reply);
 }
 
+Responder& Responder::operator=(Responder&& other) noexcept {
+  if (this != &other) {
+    reject_unanswered();
+    shared_ = std::move(other.shared_);
+  }
+  return *this;
+}
+
 Responder::~Responder() {
+  reject_unanswered();
+}
+
+void Responder::reject_unanswered() noexcept {
   if (shared_ && shared_.use_count() == 1 && !shared_->done()) {
     shared_->settle(false, Json("command ended without an answer").dump());
   }
@@ -64,6 +76,10 @@ std::string state_not_managed_message(const std::string& type_name) {
   return "state not managed for field `state` on command. You must call `.manage()` before "
          "using this command (" +
          type_name + ")";
+}
+
+std::string nested_too_deep_message(const std::string& command) {
+  return "invalid args for command `" + command + "`: recursion limit exceeded";
 }
 
 }  // namespace zepra::fw

@@ -25,7 +25,8 @@ class Responder {
   Responder() = default;
   explicit Responder(Reply reply);
   Responder(Responder&&) noexcept = default;
-  Responder& operator=(Responder&&) noexcept = default;
+  // The call this one held, if still unanswered, is rejected first.
+  Responder& operator=(Responder&& other) noexcept;
   ~Responder();
 
   void resolve(const Json& value);
@@ -34,6 +35,7 @@ class Responder {
 
  private:
   struct Shared;
+  void reject_unanswered() noexcept;
   std::shared_ptr<Shared> shared_;
 };
 
@@ -50,5 +52,6 @@ std::string invalid_args_message(const std::string& command, const std::string& 
 std::string missing_key_message(const std::string& command, const std::string& key);
 std::string not_found_message(const std::string& command);
 std::string state_not_managed_message(const std::string& type_name);
+std::string nested_too_deep_message(const std::string& command);
 
 }  // namespace zepra::fw

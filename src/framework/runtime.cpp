@@ -19,7 +19,9 @@ class Runtime::Pool {
     std::lock_guard lock(queue_.mutex);
     if (queue_.closing) return;
     queue_.jobs.push_back(std::move(job));
-    if (queue_.idle == 0) {
+    // Each idle thread takes one queued job; a job with none left over gets a
+    // thread of its own, or it would wait behind a long one.
+    if (queue_.jobs.size() > queue_.idle) {
       threads_.emplace_back([this] { work(); });
     }
     queue_.cv.notify_one();
@@ -74,7 +76,9 @@ Runtime::Runtime(std::shared_ptr<Clock> clock)
       workers_(std::make_unique<Pool>(stop_)),
       blocking_(std::make_unique<Pool>(stop_)) {}
 
-Runtime::~Runtime() { shutdown(); }
+Runtime::~Runtime() {
+  shutdown();
+}
 
 void Runtime::shutdown() {
   stop_.request_stop();

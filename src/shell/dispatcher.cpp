@@ -23,16 +23,26 @@ namespace {
 using fw::App;
 using fw::Invocation;
 
-// Rejects with the first failure among `results`, in the order given.
-template <class... R>
-bool obtained(Invocation& call, const R&... results) {
-  std::optional<std::string> first;
-  const auto note = [&](const auto& result) {
-    if (!first && !result) first = result.error();
-  };
-  (note(results), ...);
-  if (first) call.responder.reject(*first);
-  return !first;
+// Refuses the call with the failure of an argument that could not be read.
+template <class T>
+bool obtained(Invocation& call, const Result<T>& result) {
+  if (!result) call.responder.reject(result.error());
+  return result.has_value();
+}
+
+// Reads text arguments by key, in the order given; the first that cannot be
+// read refuses the call and nothing is returned.
+template <std::size_t N>
+std::optional<std::array<std::string, N>> text_args(Invocation& call,
+                                                    const std::string_view (&keys)[N]) {
+  const CommandArgs args(call);
+  std::array<std::string, N> out;
+  for (std::size_t i = 0; i < N; ++i) {
+    auto value = args.text(keys[i]);
+    if (!obtained(call, value)) return std::nullopt;
+    out[i] = std::move(*value);
+  }
+  return out;
 }
 
 DesktopState* supplied_state(App& app, Invocation& call) {
@@ -100,12 +110,10 @@ void sync_tray_command(App& app, Invocation& call) {
 void native_notify_command(App& app, Invocation& call) {
   auto* state = supplied_state(app, call);
   if (!state) return;
-  CommandArgs args(call);
-  auto id = args.text("id");
-  auto title = args.text("title");
-  auto body = args.text("body");
-  if (!obtained(call, id, title, body)) return;
-  answer(call, services::native_notify(app, *state, *id, *title, *body));
+  auto args = text_args(call, {"id", "title", "body"});
+  if (!args) return;
+  const auto& [id, title, body] = *args;
+  answer(call, services::native_notify(app, *state, id, title, body));
 }
 
 void app_version_command(App& app, Invocation& call) {
@@ -113,21 +121,17 @@ void app_version_command(App& app, Invocation& call) {
 }
 
 void open_rdp_connection_command(App&, Invocation& call) {
-  CommandArgs args(call);
-  auto name = args.text("name");
-  auto endpoint = args.text("endpoint");
-  auto username = args.text("username");
-  if (!obtained(call, name, endpoint, username)) return;
-  answer(call, services::open_rdp_connection(*name, *endpoint, *username));
+  auto args = text_args(call, {"name", "endpoint", "username"});
+  if (!args) return;
+  const auto& [name, endpoint, username] = *args;
+  answer(call, services::open_rdp_connection(name, endpoint, username));
 }
 
 void open_ssh_connection_command(App&, Invocation& call) {
-  CommandArgs args(call);
-  auto name = args.text("name");
-  auto address = args.text("address");
-  auto username = args.text("username");
-  if (!obtained(call, name, address, username)) return;
-  answer(call, services::open_ssh_connection(*name, *address, *username));
+  auto args = text_args(call, {"name", "address", "username"});
+  if (!args) return;
+  const auto& [name, address, username] = *args;
+  answer(call, services::open_ssh_connection(name, address, username));
 }
 
 void select_upload_files_command(App& app, Invocation& call) {
@@ -139,32 +143,29 @@ void select_upload_files_command(App& app, Invocation& call) {
 void upload_file_command(App& app, Invocation& call) {
   auto* state = supplied_state(app, call);
   if (!state) return;
-  CommandArgs args(call);
-  auto id = args.text("id");
-  auto selection = args.text("selectionId");
-  auto url = args.text("url");
-  if (!obtained(call, id, selection, url)) return;
-  answer(call, services::upload_file(app, *state, *id, *selection, *url));
+  auto args = text_args(call, {"id", "selectionId", "url"});
+  if (!args) return;
+  const auto& [id, selection, url] = *args;
+  answer(call, services::upload_file(app, *state, id, selection, url));
 }
 
 void download_file_command(App& app, Invocation& call) {
   auto* state = supplied_state(app, call);
   if (!state) return;
-  CommandArgs args(call);
-  auto id = args.text("id");
-  auto url = args.text("url");
-  auto name = args.text("name");
-  auto size = args.u64("size");
-  if (!obtained(call, id, url, name, size)) return;
-  answer(call, services::download_file(app, *state, *id, *url, *name, *size));
+  auto args = text_args(call, {"id", "url", "name"});
+  if (!args) return;
+  auto size = CommandArgs(call).u64("size");
+  if (!obtained(call, size)) return;
+  const auto& [id, url, name] = *args;
+  answer(call, services::download_file(app, *state, id, url, name, *size));
 }
 
 void cancel_transfer_command(App& app, Invocation& call) {
   auto* state = supplied_state(app, call);
   if (!state) return;
-  auto id = CommandArgs(call).text("id");
-  if (!obtained(call, id)) return;
-  services::cancel_transfer(*state, *id);
+  auto args = text_args(call, {"id"});
+  if (!args) return;
+  services::cancel_transfer(*state, (*args)[0]);
   call.responder.resolve(nullptr);
 }
 

@@ -91,6 +91,7 @@ constexpr std::array<Field<ServerStatus>, 2> kServerStatusFields{{
 template <class R, std::size_t N>
 Result<R> from_object(const Json& object, const std::array<Field<R>, N>& fields,
                       std::string_view record) {
+  if (!object.is_object()) return fail(wrong_type_message(object, record));
   R out{};
   std::bitset<N> seen;
   for (const auto& [key, value] : object.items()) {
@@ -115,6 +116,7 @@ template <class R, std::size_t N>
 Result<R> from_array(const Json& array, const std::array<Field<R>, N>& fields,
                      std::size_t min_length, std::string_view record,
                      std::string_view expected_length) {
+  if (!array.is_array()) return fail(wrong_type_message(array, record));
   R out{};
   const std::size_t length = array.size();
   for (std::size_t i = 0; i < std::min(length, N); ++i) {
@@ -159,16 +161,15 @@ Result<GameEntry> read_game_entry_from_array(const Json& value) {
   return from_array(value, kGameFields, 3, texts::kGameRecord, texts::kGameArray);
 }
 
+// What is neither array nor object is refused by the object form, by type.
 Result<OperationProgress> read_operation(const Json& value) {
-  if (value.is_object()) return read_operation_progress_from_object(value);
   if (value.is_array()) return read_operation_progress_from_array(value);
-  return fail(wrong_type_message(value, texts::kOperationRecord));
+  return read_operation_progress_from_object(value);
 }
 
 Result<GameEntry> read_game(const Json& value) {
-  if (value.is_object()) return read_game_entry_from_object(value);
   if (value.is_array()) return read_game_entry_from_array(value);
-  return fail(wrong_type_message(value, texts::kGameRecord));
+  return read_game_entry_from_object(value);
 }
 
 Result<std::vector<OperationProgress>> read_operation_progress_list(const Json& value) {
@@ -180,11 +181,10 @@ Result<std::vector<GameEntry>> read_game_entry_list(const Json& value) {
 }
 
 Result<ServerStatus> read_server_status(const Json& value) {
-  if (value.is_object()) return from_object(value, kServerStatusFields, kServerStatusRecord);
   if (value.is_array()) {
     return from_array(value, kServerStatusFields, 2, kServerStatusRecord, kServerStatusArray);
   }
-  return fail(wrong_type_message(value, kServerStatusRecord));
+  return from_object(value, kServerStatusFields, kServerStatusRecord);
 }
 
 }  // namespace zepra::shell

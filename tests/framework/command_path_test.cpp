@@ -78,6 +78,30 @@ TEST(CommandPath, EveryCallGetsExactlyOneAnswer) {
   EXPECT_EQ(unknown.value, "Command nope not found");
 }
 
+// `{"v":[[...]]}` with `levels` levels in all, the object included.
+Json nested_args(std::size_t levels) {
+  const std::size_t arrays = levels - 1;
+  return Json::parse(R"({"event":"x","v":)" + std::string(arrays, '[') + std::string(arrays, ']') +
+                     "}");
+}
+
+TEST(CommandPath, ArgumentsNestedTooDeeplyAreRefusedBeforeAnyCommandRuns) {
+  auto counters = std::make_shared<Counters>();
+  auto h = Harness::start(test_builder(counters), headless::test_context());
+  ASSERT_TRUE(h);
+  auto& harness = **h;
+  const std::string url = "https://panel.zepra.example/";
+  EXPECT_TRUE(harness.call("main", url, "ping", nested_args(128)).ok);
+  auto deep = harness.call("main", url, "ping", nested_args(129));
+  EXPECT_FALSE(deep.ok);
+  EXPECT_EQ(deep.value, "invalid args for command `ping`: recursion limit exceeded");
+  EXPECT_EQ(counters->handler_calls.load(), 1);
+  // Deep enough to overflow the stack where the value is copied or written.
+  auto emitted = harness.call("main", url, "plugin:event|emit", nested_args(200000));
+  EXPECT_FALSE(emitted.ok);
+  EXPECT_TRUE(harness.call("main", url, "ping").ok);
+}
+
 TEST(CommandPath, AccessCheckRunsBeforeTheHandler) {
   auto counters = std::make_shared<Counters>();
   auto h =

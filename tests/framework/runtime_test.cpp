@@ -21,6 +21,25 @@ TEST(Runtime, TasksRunConcurrentlyEvenWhenOneNeverEnds) {
   EXPECT_EQ(second_ran.get_future().wait_for(5s), std::future_status::ready);
 }
 
+TEST(Runtime, TwoTasksSpawnedWhileOneWorkerIdlesBothRun) {
+  Runtime rt(std::make_shared<SystemClock>());
+  for (int round = 0; round < 3; ++round) {
+    std::promise<void> warmed;
+    rt.spawn([&](std::stop_token) { warmed.set_value(); });
+    warmed.get_future().wait();
+    // Lets the worker get back to its wait, so exactly one thread idles.
+    std::this_thread::sleep_for(50ms);
+    std::promise<void> second_ran;
+    auto second = second_ran.get_future().share();
+    std::promise<bool> first_saw_second;
+    rt.spawn([&, second](std::stop_token) {
+      first_saw_second.set_value(second.wait_for(5s) == std::future_status::ready);
+    });
+    rt.spawn([&](std::stop_token) { second_ran.set_value(); });
+    EXPECT_TRUE(first_saw_second.get_future().get()) << "round " << round;
+  }
+}
+
 TEST(Runtime, BlockingWorkAnswersValueOrBackgroundFailure) {
   Runtime rt(std::make_shared<SystemClock>());
   auto ok = rt.run_blocking([] { return 42; });

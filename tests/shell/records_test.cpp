@@ -226,3 +226,35 @@ TEST(ListReading, UmlautsArriveUnchanged) {
 
 }  // namespace
 }  // namespace zepra::shell
+
+namespace zepra::shell {
+namespace {
+
+// The per-form readers are reachable on their own; handed the other form or a
+// scalar they refuse it by type instead of reading it as what it is not.
+TEST(RecordForms, EachFormReaderRefusesAValueOfAnotherType) {
+  const Json object = Json::parse(R"({"name":"a","label":"b","state":"c"})");
+  const Json array = Json::parse(R"(["a","b","c"])");
+  for (const Json& wrong : {object, Json(5), Json(nullptr)}) {
+    auto op = read_operation_progress_from_array(wrong);
+    ASSERT_FALSE(op);
+    EXPECT_NE(op.error().find("expected struct OperationProgress"), std::string::npos)
+        << op.error();
+    auto game = read_game_entry_from_array(wrong);
+    ASSERT_FALSE(game);
+    EXPECT_NE(game.error().find("expected struct GameEntry"), std::string::npos) << game.error();
+  }
+  for (const Json& wrong : {array, Json("x"), Json(true)}) {
+    auto op = read_operation_progress_from_object(wrong);
+    ASSERT_FALSE(op);
+    EXPECT_NE(op.error().find("wrong type"), std::string::npos) << op.error();
+    auto game = read_game_entry_from_object(wrong);
+    ASSERT_FALSE(game);
+    EXPECT_NE(game.error().find("wrong type"), std::string::npos) << game.error();
+  }
+  EXPECT_TRUE(read_game_entry_from_object(object));
+  EXPECT_TRUE(read_game_entry_from_array(array));
+}
+
+}  // namespace
+}  // namespace zepra::shell

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "framework/headless/harness.hpp"
+
+namespace zepra::fw {
+namespace {
+
+using headless::Harness;
+
+// The program's hooks run inside the loop; whatever they throw must stay on
+// the framework's side of the call and leave the loop running.
+TEST(Hooks, ThrowingHooksLeaveTheLoopRunning) {
+  Builder b;
+  b.single_instance({[](App&, std::vector<std::string>, std::string) { throw 7; }});
+  b.global_shortcut();
+  b.on_window_event([](App&, WindowEventContext& ctx) {
+    ctx.prevent_close();
+    throw std::runtime_error("window hook");
+  });
+  b.on_setup([](App& app) -> Status {
+    TrayIconSpec tray;
+    tray.id = "t";
+    tray.on_menu = [](App&, const std::string&) { throw 1; };
+    tray.on_icon = [](App&, const TrayIconEvent&) { throw std::logic_error("icon"); };
+    if (auto created = app.create_tray(std::move(tray)); !created) return created;
+    return app.global_shortcut().register_shortcut("Ctrl+Alt+D", [](ShortcutState) { throw 'k'; });
+  });
+  auto h = Harness::start(std::move(b), headless::test_context());
+  ASSERT_TRUE(h);
+  auto& harness = **h;
+  EXPECT_FALSE(harness.backend().request_close("widget"));  // vetoed before the throw
+  harness.backend().click_tray_item("t", "x");
+  harness.backend().tray_icon_event("t", TrayIconEvent{});
+  harness.backend().second_start({"zepra"}, "/");
+  harness.backend().press_shortcut("Ctrl+Alt+D", ShortcutState::Pressed);
+  EXPECT_EQ(harness.call("main", "zepra://localhost/", "plugin:app|version").value, "1.0.16");
+}
+
+TEST(Hooks, ASetupHookThrowingAnythingFailsTheStartWith101) {
+  Builder b;
+  b.on_setup([](App&) -> Status { throw 42; });
+  testing::internal::CaptureStderr();
+  auto h = Harness::start(std::move(b), headless::test_context());
+  ASSERT_TRUE(h);
+  EXPECT_EQ((*h)->wait_exit(), 101);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Failed to setup app: error encountered during setup hook: setup hook failed\n");
+}
+
+}  // namespace
+}  // namespace zepra::fw
