@@ -7,6 +7,7 @@
 #include "framework/gtk/gobject_ptr.hpp"
 #include "framework/gtk/main_context.hpp"
 #include "framework/gtk/round_trip_probe.hpp"
+#include "framework/json_depth.hpp"
 #include "framework/webext/bridge_protocol.hpp"
 #include "support/json_depth.hpp"
 
@@ -14,9 +15,8 @@ namespace zepra::fw::gtk {
 
 namespace {
 
-// Copies of a parsed value recurse; a page must not be able to exhaust the
-// stack with a few hundred kilobytes of brackets.
-constexpr int kMaxArgumentDepth = 64;
+// Checked on the text too, so nothing that deep is ever built.
+constexpr int kMaxArgumentDepth = static_cast<int>(kMaxJsonDepth);
 
 namespace protocol = bridge_protocol;
 
