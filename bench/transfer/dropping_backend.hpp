@@ -41,7 +41,7 @@ class DroppingBackend final : public fw::Backend {
     delivered_ += batch.size();
   }
 
-  Status create_tray(const fw::TrayIconSpec& s) override { return inner_.create_tray(s); }
+  Status create_tray(const fw::TrayIconDefinition& s) override { return inner_.create_tray(s); }
   bool has_tray(const std::string& id) const override { return inner_.has_tray(id); }
   Status set_tray_menu(const std::string& id, const fw::Menu& m) override {
     return inner_.set_tray_menu(id, m);

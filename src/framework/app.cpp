@@ -47,15 +47,15 @@ App::App(AppContext context, std::unique_ptr<Backend> backend, StateStore states
   // Handlers are copied out first: one may create a tray icon, which grows trays_.
   bh.tray_menu = [this](const std::string& tray_id, const std::string& item) {
     std::vector<std::function<void(App&, const std::string&)>> handlers;
-    for (const auto& spec : trays_) {
-      if (spec.id == tray_id && spec.on_menu) handlers.push_back(spec.on_menu);
+    for (const auto& definition : trays_) {
+      if (definition.id == tray_id && definition.on_menu) handlers.push_back(definition.on_menu);
     }
     for (auto& handler : handlers) contained([&] { handler(*this, item); });
   };
   bh.tray_icon = [this](const std::string& tray_id, const TrayIconEvent& e) {
     std::vector<std::function<void(App&, const TrayIconEvent&)>> handlers;
-    for (const auto& spec : trays_) {
-      if (spec.id == tray_id && spec.on_icon) handlers.push_back(spec.on_icon);
+    for (const auto& definition : trays_) {
+      if (definition.id == tray_id && definition.on_icon) handlers.push_back(definition.on_icon);
     }
     for (auto& handler : handlers) contained([&] { handler(*this, e); });
   };
@@ -121,10 +121,10 @@ std::optional<TrayIcon> App::tray(std::string_view id) {
   return TrayIcon(*this, std::move(name));
 }
 
-Status App::create_tray(TrayIconSpec spec) {
+Status App::create_tray(TrayIconDefinition definition) {
   return on_loop([&]() -> Status {
-    if (auto created = backend_->create_tray(spec); !created) return created;
-    trays_.push_back(std::move(spec));
+    if (auto created = backend_->create_tray(definition); !created) return created;
+    trays_.push_back(std::move(definition));
     return {};
   });
 }

@@ -110,7 +110,7 @@ class App {
 
   std::optional<Window> window(std::string_view label);
   std::optional<TrayIcon> tray(std::string_view id);
-  Status create_tray(TrayIconSpec spec);
+  Status create_tray(TrayIconDefinition definition);
 
   // To every page of every window, in emission order. From a worker it waits
   // while the event queue is full.
@@ -159,7 +159,7 @@ class App {
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<EventHub> events_;
   Facilities facilities_;
-  std::vector<TrayIconSpec> trays_;  // loop thread only
+  std::vector<TrayIconDefinition> trays_;  // loop thread only
 };
 
 namespace detail {

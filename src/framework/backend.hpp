@@ -57,7 +57,7 @@ class Backend {
   virtual void deliver_events(const std::vector<EmittedEvent>& batch) = 0;
 
   // Tray (loop thread only).
-  virtual Status create_tray(const TrayIconSpec& spec) = 0;
+  virtual Status create_tray(const TrayIconDefinition& definition) = 0;
   virtual bool has_tray(const std::string& id) const = 0;
   virtual Status set_tray_menu(const std::string& id, const Menu& menu) = 0;
   virtual Status set_tray_tooltip(const std::string& id, const std::string& text) = 0;

@@ -21,7 +21,7 @@ struct TrayIconEvent {
   ButtonState state = ButtonState::Up;
 };
 
-struct TrayIconSpec {
+struct TrayIconDefinition {
   std::string id;
   std::vector<std::uint8_t> icon_png;  // empty: the backend's fallback icon
   Menu menu;

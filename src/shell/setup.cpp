@@ -38,7 +38,7 @@ Status setup_app(fw::App& app, const BackgroundTasks& tasks) {
   const auto& icon = app.context().default_icon_png;
   if (!icon) die_without_icon();
 
-  fw::TrayIconSpec tray;
+  fw::TrayIconDefinition tray;
   tray.id = kTrayId;
   tray.icon_png = *icon;
   tray.menu = initial_tray_menu();

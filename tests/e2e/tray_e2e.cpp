@@ -67,18 +67,18 @@ TEST(TrayEndToEnd, MenuReadAndClickedOverStatusNotifier) {
   auto clicks = std::make_shared<std::vector<std::string>>();
   fw::Builder builder;
   builder.on_setup([clicks](fw::App& app) -> Status {
-    fw::TrayIconSpec spec;
-    spec.id = "main-tray";
-    spec.icon_png = kIcon;
-    spec.menu = first_menu();
-    spec.on_menu = [clicks](fw::App& a, const std::string& item) {
+    fw::TrayIconDefinition definition;
+    definition.id = "main-tray";
+    definition.icon_png = kIcon;
+    definition.menu = first_menu();
+    definition.on_menu = [clicks](fw::App& a, const std::string& item) {
       clicks->push_back(item);
       if (item == "toggle") {
         if (auto tray = a.tray("main-tray")) (void)tray->set_menu(second_menu());
       }
       if (item == "quit") a.exit(0);
     };
-    if (auto created = app.create_tray(std::move(spec)); !created) return created;
+    if (auto created = app.create_tray(std::move(definition)); !created) return created;
     if (auto tray = app.tray("main-tray")) return tray->set_tooltip("ZEPRA: verbunden");
     return fail("tray not found after creating it");
   });

@@ -20,7 +20,7 @@ TEST(Hooks, ThrowingHooksLeaveTheLoopRunning) {
     throw std::runtime_error("window hook");
   });
   b.on_setup([](App& app) -> Status {
-    TrayIconSpec tray;
+    TrayIconDefinition tray;
     tray.id = "t";
     tray.on_menu = [](App&, const std::string&) { throw 1; };
     tray.on_icon = [](App&, const TrayIconEvent&) { throw std::logic_error("icon"); };

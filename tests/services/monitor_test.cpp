@@ -148,7 +148,7 @@ TEST_F(Monitor, ProbesAgainOnlyAfterThirtySecondsWithOneConnection) {
 }
 
 TEST_F(Monitor, RefreshesTheTrayAfterEveryProbe) {
-  fw::TrayIconSpec tray_spec;
+  fw::TrayIconDefinition tray_spec;
   tray_spec.id = shell::kTrayId;
   ASSERT_TRUE(harness->app().create_tray(std::move(tray_spec)));
   answer(200);

@@ -23,8 +23,8 @@ TEST(Setup, PutsUpTrayAndShortcutAndLeavesMainAsCreated) {
 
   auto tray = app->backend().tray_record(kTrayId);
   ASSERT_TRUE(tray);
-  EXPECT_EQ(tray->spec.icon_png, *app->app().context().default_icon_png);
-  EXPECT_EQ(tray->spec.menu, initial_tray_menu());
+  EXPECT_EQ(tray->definition.icon_png, *app->app().context().default_icon_png);
+  EXPECT_EQ(tray->definition.menu, initial_tray_menu());
   EXPECT_EQ(tray->menu.items.size(), 9u);
   EXPECT_EQ(find_entry(tray->menu, "status")->text, "Serverstatus: Nicht erreichbar");
   EXPECT_EQ(tray->tooltip, "Serverstatus: Nicht erreichbar");

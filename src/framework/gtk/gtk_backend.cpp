@@ -181,11 +181,11 @@ bool GtkBackend::page_message(const std::string& label, WebKitUserMessage* messa
   return answer_page_message(label, message, hooks_.call);
 }
 
-Status GtkBackend::create_tray(const TrayIconSpec& spec) {
-  if (trays_.contains(spec.id)) return fail("tray icon exists: " + spec.id);
-  auto tray = TrayIndicator::create(spec, *this);
+Status GtkBackend::create_tray(const TrayIconDefinition& definition) {
+  if (trays_.contains(definition.id)) return fail("tray icon exists: " + definition.id);
+  auto tray = TrayIndicator::create(definition, *this);
   if (!tray) return fail(tray.error());
-  trays_.emplace(spec.id, std::move(*tray));
+  trays_.emplace(definition.id, std::move(*tray));
   return {};
 }
 

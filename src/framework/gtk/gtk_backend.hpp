@@ -39,7 +39,7 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   Status eval_script(const std::string& label, const std::string& script) override;
   void deliver_events(const std::vector<EmittedEvent>& batch) override;
 
-  Status create_tray(const TrayIconSpec& spec) override;
+  Status create_tray(const TrayIconDefinition& definition) override;
   bool has_tray(const std::string& id) const override;
   Status set_tray_menu(const std::string& id, const Menu& menu) override;
   Status set_tray_tooltip(const std::string& id, const std::string& text) override;

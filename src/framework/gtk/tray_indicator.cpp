@@ -69,11 +69,11 @@ Result<std::string> write_icon(const std::vector<std::uint8_t>& png, const std::
 TrayIndicator::TrayIndicator(std::string id, TrayEvents& events)
     : id_(std::move(id)), events_(events) {}
 
-Result<std::unique_ptr<TrayIndicator>> TrayIndicator::create(const TrayIconSpec& spec,
+Result<std::unique_ptr<TrayIndicator>> TrayIndicator::create(const TrayIconDefinition& definition,
                                                              TrayEvents& events) {
-  std::unique_ptr<TrayIndicator> tray(new TrayIndicator(spec.id, events));
+  std::unique_ptr<TrayIndicator> tray(new TrayIndicator(definition.id, events));
   std::string icon_name = kFallbackIconName;
-  if (!spec.icon_png.empty()) {
+  if (!definition.icon_png.empty()) {
     GError* error = nullptr;
     gchar* dir = g_dir_make_tmp("zepra-tray-XXXXXX", &error);
     if (!dir) {
@@ -84,19 +84,19 @@ Result<std::unique_ptr<TrayIndicator>> TrayIndicator::create(const TrayIconSpec&
     tray->icon_dir_ = dir;
     g_free(dir);
     icon_name = "zepra-tray-icon";
-    if (auto written = write_icon(spec.icon_png, tray->icon_dir_, icon_name); !written) {
+    if (auto written = write_icon(definition.icon_png, tray->icon_dir_, icon_name); !written) {
       return fail(written.error());
     }
   }
 
   tray->indicator_ = GObjectPtr<GObject>::adopt(static_cast<GObject*>(
-      g_object_new(indicator_type(), "id", spec.id.c_str(), "category", "ApplicationStatus",
+      g_object_new(indicator_type(), "id", definition.id.c_str(), "category", "ApplicationStatus",
                    "icon-theme-path", tray->icon_dir_.empty() ? nullptr : tray->icon_dir_.c_str(),
                    "icon-name", icon_name.c_str(), nullptr)));
   auto* indicator = APP_INDICATOR(tray->indicator_.get());
   g_object_set_data(G_OBJECT(indicator), kOwnerKey, tray.get());
   app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
-  tray->set_menu(spec.menu);
+  tray->set_menu(definition.menu);
   return tray;
 }
 

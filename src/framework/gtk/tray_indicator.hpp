@@ -26,7 +26,7 @@ class TrayEvents {
 // this class reports (the StatusNotifier item reports none).
 class TrayIndicator {
  public:
-  static Result<std::unique_ptr<TrayIndicator>> create(const TrayIconSpec& spec,
+  static Result<std::unique_ptr<TrayIndicator>> create(const TrayIconDefinition& definition,
                                                        TrayEvents& events);
   ~TrayIndicator();
   TrayIndicator(const TrayIndicator&) = delete;

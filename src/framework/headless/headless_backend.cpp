@@ -216,15 +216,15 @@ void HeadlessBackend::deliver_events(const std::vector<EmittedEvent>& batch) {
   }
 }
 
-Status HeadlessBackend::create_tray(const TrayIconSpec& spec) {
+Status HeadlessBackend::create_tray(const TrayIconDefinition& definition) {
   std::lock_guard lock(mutex_);
   if (state_.scripted.tray_create_error) return fail(*state_.scripted.tray_create_error);
   TrayRecord record;
-  record.spec.id = spec.id;
-  record.spec.icon_png = spec.icon_png;
-  record.spec.menu = spec.menu;
-  record.menu = spec.menu;
-  state_.trays[spec.id] = std::move(record);
+  record.definition.id = definition.id;
+  record.definition.icon_png = definition.icon_png;
+  record.definition.menu = definition.menu;
+  record.menu = definition.menu;
+  state_.trays[definition.id] = std::move(record);
   return {};
 }
 

@@ -28,7 +28,7 @@ struct WindowRecord {
 };
 
 struct TrayRecord {
-  TrayIconSpec spec;  // handlers dropped
+  TrayIconDefinition definition;  // handlers dropped
   Menu menu;
   std::optional<std::string> tooltip;
   int menu_sets = 0;
@@ -119,7 +119,7 @@ class HeadlessBackend final : public Backend {
   Status eval_script(const std::string& label, const std::string& script) override;
   void deliver_events(const std::vector<EmittedEvent>& batch) override;
 
-  Status create_tray(const TrayIconSpec& spec) override;
+  Status create_tray(const TrayIconDefinition& definition) override;
   bool has_tray(const std::string& id) const override;
   Status set_tray_menu(const std::string& id, const Menu& menu) override;
   Status set_tray_tooltip(const std::string& id, const std::string& text) override;

@@ -34,18 +34,18 @@ ExitStatus decode(int status) {
 
 }  // namespace
 
-Child::Child(const ChildSpec& spec) {
+Child::Child(const ChildSpec& definition) {
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
-  if (spec.talk && (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)) {
+  if (definition.talk && (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)) {
     start_error_ = std::strerror(errno);
     return;
   }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const std::string output = spec.output.string();
-  if (spec.talk) {
+  const std::string output = definition.output.string();
+  if (definition.talk) {
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   } else {
@@ -60,13 +60,13 @@ Child::Child(const ChildSpec& spec) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
 
-  std::vector<std::string> argv = spec.argv;
-  std::vector<std::string> env = spec.env;
+  std::vector<std::string> argv = definition.argv;
+  std::vector<std::string> env = definition.env;
   const int failed = posix_spawnp(&pid_, argv.front().c_str(), &actions, &attributes,
                                   pointers(argv).data(), pointers(env).data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (spec.talk) {
+  if (definition.talk) {
     close(in[0]);
     close(out[1]);
     to_child_ = in[1];

@@ -29,7 +29,7 @@ struct ExitStatus {
 // starts in turn ends with it. The destructor kills the group if it still runs.
 class Child {
  public:
-  explicit Child(const ChildSpec& spec);
+  explicit Child(const ChildSpec& definition);
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

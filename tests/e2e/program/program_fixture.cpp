@@ -56,12 +56,12 @@ void ProgramTest::TearDown() {
 
 ChildSpec ProgramTest::program_spec(const std::vector<std::string>& args,
                                     const std::string& log) const {
-  ChildSpec spec;
-  spec.argv = {ZEPRA_PROGRAM};
-  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-  spec.env = env_;
-  spec.output = folder_ / log;
-  return spec;
+  ChildSpec definition;
+  definition.argv = {ZEPRA_PROGRAM};
+  definition.argv.insert(definition.argv.end(), args.begin(), args.end());
+  definition.env = env_;
+  definition.output = folder_ / log;
+  return definition;
 }
 
 void ProgramTest::start_tray_host() {
@@ -80,11 +80,11 @@ std::unique_ptr<Child> ProgramTest::start_another(const std::vector<std::string>
 }
 
 int ProgramTest::run_tool(const std::vector<std::string>& argv) {
-  ChildSpec spec;
-  spec.argv = argv;
-  spec.env = env_;
-  spec.output = folder_ / "tools.log";
-  Child tool(spec);
+  ChildSpec definition;
+  definition.argv = argv;
+  definition.env = env_;
+  definition.output = folder_ / "tools.log";
+  Child tool(definition);
   if (!tool.start_error().empty()) return -1;
   const auto status = tool.wait_exit(10s);
   return status && status->exited ? status->code : -1;

@@ -7,12 +7,12 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerTime{5000};
 
 ChildSpec host_spec(std::vector<std::string> env, const std::filesystem::path& log) {
-  ChildSpec spec;
-  spec.argv = {"/usr/bin/python3", ZEPRA_TRAY_HOST, "--serve"};
-  spec.env = std::move(env);
-  spec.output = log;
-  spec.talk = true;
-  return spec;
+  ChildSpec definition;
+  definition.argv = {"/usr/bin/python3", ZEPRA_TRAY_HOST, "--serve"};
+  definition.env = std::move(env);
+  definition.output = log;
+  definition.talk = true;
+  return definition;
 }
 
 }  // namespace
