@@ -208,6 +208,7 @@ TEST(DownloadEndToEnd, SavesThePanelFileAndReportsItsProgressToThePage) {
     EXPECT_GT(transferred, before);
     before = transferred;
   }
+  EXPECT_EQ(before, bytes.size()) << "the last running event still misses bytes";
   EXPECT_EQ(events.back(), (Json{{"id", kId},
                                  {"name", kName},
                                  {"direction", "download"},
