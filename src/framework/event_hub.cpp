@@ -13,8 +13,10 @@ Status EventHub::emit(std::string name, std::string payload) {
   {
     std::unique_lock lock(mutex_);
     // The loop must not wait for itself; its own emissions may overshoot.
-    if (!on_loop) {
+    if (!on_loop && queue_.items.size() >= capacity_) {
+      ++queue_.waiting;
       space_.wait(lock, [&] { return queue_.closed || queue_.items.size() < capacity_; });
+      --queue_.waiting;
     }
     if (queue_.closed) return fail("the event loop has ended");
     queue_.items.push_back({std::move(name), std::move(payload)});
@@ -38,15 +40,18 @@ void EventHub::flush() {
   bool again = false;
   {
     std::lock_guard lock(mutex_);
-    const std::size_t take = std::min(queue_.items.size(), capacity_);
-    batch.reserve(take);
-    for (std::size_t i = 0; i < take; ++i) {
-      batch.push_back(std::move(queue_.items.front()));
-      queue_.items.pop_front();
+    if (queue_.items.size() <= capacity_) {
+      batch.swap(queue_.items);  // the usual case: the whole queue, in O(1)
+    } else {
+      // Only the loop's own emissions overshoot; deliver in bounded batches.
+      auto end = queue_.items.begin() + static_cast<std::ptrdiff_t>(capacity_);
+      batch.assign(std::make_move_iterator(queue_.items.begin()), std::make_move_iterator(end));
+      queue_.items.erase(queue_.items.begin(), end);
     }
+    queue_.items.reserve(capacity_);
     again = !queue_.items.empty();
     queue_.flush_posted = again;
-    space_.notify_all();
+    if (queue_.waiting > 0) space_.notify_all();
   }
   if (!batch.empty()) backend_.deliver_events(batch);
   if (again) backend_.post([this] { flush(); });

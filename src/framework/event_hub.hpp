@@ -2,9 +2,9 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "framework/backend.hpp"
 #include "support/result.hpp"
@@ -25,7 +25,8 @@ class EventHub {
   void flush();  // loop thread
 
   struct Queue {
-    std::deque<EmittedEvent> items;
+    std::vector<EmittedEvent> items;
+    std::size_t waiting = 0;  // producers blocked on a full queue
     bool flush_posted = false;
     bool closed = false;
   };
