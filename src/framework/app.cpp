@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "framework/access.hpp"
+#include "framework/backend_texts.hpp"
 #include "framework/core_commands.hpp"
 #include "framework/event_hub.hpp"
 #include "framework/json_depth.hpp"
@@ -13,10 +14,6 @@ namespace zepra::fw {
 
 namespace {
 constexpr std::size_t kEventQueueCapacity = 1024;
-
-std::string missing_window(const std::string& label) {
-  return "window not found: " + label;
-}
 
 // A program hook that throws must not unwind through the backend's loop; the
 // tray, window and second-start hooks report nothing, so there is no one to
@@ -168,12 +165,12 @@ bool App::handle_window_event(const WindowEvent& event) {
   return ctx.close_prevented();
 }
 
-#define ZEPRA_WINDOW_OP(method, backend_call)                                       \
-  Status Window::method() {                                                         \
-    return app_->on_loop([&]() -> Status {                                          \
-      if (!app_->backend().has_window(label_)) return fail(missing_window(label_)); \
-      return app_->backend().backend_call(label_);                                  \
-    });                                                                             \
+#define ZEPRA_WINDOW_OP(method, backend_call)                                         \
+  Status Window::method() {                                                           \
+    return app_->on_loop([&]() -> Status {                                            \
+      if (!app_->backend().has_window(label_)) return fail(window_not_found(label_)); \
+      return app_->backend().backend_call(label_);                                    \
+    });                                                                               \
   }
 ZEPRA_WINDOW_OP(show, show_window)
 ZEPRA_WINDOW_OP(hide, hide_window)
@@ -183,14 +180,14 @@ ZEPRA_WINDOW_OP(set_focus, focus_window)
 
 Result<bool> Window::is_visible() {
   return app_->on_loop([&]() -> Result<bool> {
-    if (!app_->backend().has_window(label_)) return fail(missing_window(label_));
+    if (!app_->backend().has_window(label_)) return fail(window_not_found(label_));
     return app_->backend().is_window_visible(label_);
   });
 }
 
 Status Window::eval(const std::string& script) {
   return app_->on_loop([&]() -> Status {
-    if (!app_->backend().has_window(label_)) return fail(missing_window(label_));
+    if (!app_->backend().has_window(label_)) return fail(window_not_found(label_));
     return app_->backend().eval_script(label_, script);
   });
 }

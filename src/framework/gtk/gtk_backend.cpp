@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/backend_texts.hpp"
 #include "framework/gtk/backend_factory.hpp"
 #include "framework/gtk/event_script.hpp"
 #include "framework/gtk/facilities/factories.hpp"
@@ -14,15 +15,6 @@
 #include "framework/unavailable.hpp"
 
 namespace zepra::fw::gtk {
-
-namespace {
-std::string no_window(const std::string& label) {
-  return "window not found: " + label;
-}
-std::string no_tray(const std::string& id) {
-  return "tray icon not found: " + id;
-}
-}  // namespace
 
 std::unique_ptr<fw::Backend> make_gtk_backend() {
   return std::make_unique<GtkBackend>();
@@ -126,7 +118,7 @@ bool GtkBackend::has_window(const std::string& label) const {
 #define ZEPRA_GTK_WINDOW_OP(name, call)               \
   Status GtkBackend::name(const std::string& label) { \
     BrowserWindow* w = find(label);                   \
-    if (!w) return fail(no_window(label));            \
+    if (!w) return fail(window_not_found(label));     \
     w->call();                                        \
     return {};                                        \
   }
@@ -138,13 +130,13 @@ ZEPRA_GTK_WINDOW_OP(focus_window, focus)
 
 Result<bool> GtkBackend::is_window_visible(const std::string& label) {
   BrowserWindow* w = find(label);
-  if (!w) return fail(no_window(label));
+  if (!w) return fail(window_not_found(label));
   return w->visible();
 }
 
 Status GtkBackend::eval_script(const std::string& label, const std::string& script) {
   BrowserWindow* w = find(label);
-  if (!w) return fail(no_window(label));
+  if (!w) return fail(window_not_found(label));
   w->evaluate(script);
   return {};
 }
@@ -195,14 +187,14 @@ bool GtkBackend::has_tray(const std::string& id) const {
 
 Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
   auto it = trays_.find(id);
-  if (it == trays_.end()) return fail(no_tray(id));
+  if (it == trays_.end()) return fail(tray_not_found(id));
   it->second->set_menu(menu);
   return {};
 }
 
 Status GtkBackend::set_tray_tooltip(const std::string& id, const std::string& text) {
   auto it = trays_.find(id);
-  if (it == trays_.end()) return fail(no_tray(id));
+  if (it == trays_.end()) return fail(tray_not_found(id));
   it->second->set_tooltip(text);
   return {};
 }

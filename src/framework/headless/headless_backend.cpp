@@ -1,17 +1,9 @@
 #include "framework/headless/headless_backend.hpp"
 
+#include "framework/backend_texts.hpp"
 #include "framework/headless/headless_facilities.hpp"
 
 namespace zepra::fw::headless {
-
-namespace {
-std::string no_window(const std::string& label) {
-  return "window not found: " + label;
-}
-std::string no_tray(const std::string& id) {
-  return "tray icon not found: " + id;
-}
-}  // namespace
 
 HeadlessBackend::HeadlessBackend() = default;
 HeadlessBackend::~HeadlessBackend() = default;
@@ -172,14 +164,14 @@ bool HeadlessBackend::has_window(const std::string& label) const {
   return state_.windows.contains(label);
 }
 
-#define ZEPRA_HEADLESS_WINDOW(name, body)                          \
-  Status HeadlessBackend::name(const std::string& label) {         \
-    std::lock_guard lock(mutex_);                                  \
-    auto it = state_.windows.find(label);                          \
-    if (it == state_.windows.end()) return fail(no_window(label)); \
-    WindowRecord& w = it->second;                                  \
-    body;                                                          \
-    return {};                                                     \
+#define ZEPRA_HEADLESS_WINDOW(name, body)                                 \
+  Status HeadlessBackend::name(const std::string& label) {                \
+    std::lock_guard lock(mutex_);                                         \
+    auto it = state_.windows.find(label);                                 \
+    if (it == state_.windows.end()) return fail(window_not_found(label)); \
+    WindowRecord& w = it->second;                                         \
+    body;                                                                 \
+    return {};                                                            \
   }
 ZEPRA_HEADLESS_WINDOW(show_window, w.visible = true; w.calls.push_back("show"))
 ZEPRA_HEADLESS_WINDOW(hide_window, w.visible = false; w.focused = false; w.calls.push_back("hide"))
@@ -196,14 +188,14 @@ ZEPRA_HEADLESS_WINDOW(
 Result<bool> HeadlessBackend::is_window_visible(const std::string& label) {
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
-  if (it == state_.windows.end()) return fail(no_window(label));
+  if (it == state_.windows.end()) return fail(window_not_found(label));
   return it->second.visible;
 }
 
 Status HeadlessBackend::eval_script(const std::string& label, const std::string& script) {
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
-  if (it == state_.windows.end()) return fail(no_window(label));
+  if (it == state_.windows.end()) return fail(window_not_found(label));
   if (state_.scripted.eval_error) return fail(*state_.scripted.eval_error);
   it->second.scripts.push_back(script);
   return {};
@@ -236,7 +228,7 @@ bool HeadlessBackend::has_tray(const std::string& id) const {
 Status HeadlessBackend::set_tray_menu(const std::string& id, const Menu& menu) {
   std::lock_guard lock(mutex_);
   auto it = state_.trays.find(id);
-  if (it == state_.trays.end()) return fail(no_tray(id));
+  if (it == state_.trays.end()) return fail(tray_not_found(id));
   if (state_.scripted.tray_menu_error) return fail(*state_.scripted.tray_menu_error);
   it->second.menu = menu;
   ++it->second.menu_sets;
@@ -246,7 +238,7 @@ Status HeadlessBackend::set_tray_menu(const std::string& id, const Menu& menu) {
 Status HeadlessBackend::set_tray_tooltip(const std::string& id, const std::string& text) {
   std::lock_guard lock(mutex_);
   auto it = state_.trays.find(id);
-  if (it == state_.trays.end()) return fail(no_tray(id));
+  if (it == state_.trays.end()) return fail(tray_not_found(id));
   if (state_.scripted.tray_tooltip_error) return fail(*state_.scripted.tray_tooltip_error);
   it->second.tooltip = text;
   return {};
