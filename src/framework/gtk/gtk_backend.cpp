@@ -58,7 +58,7 @@ bool GtkBackend::is_loop_thread() const {
 int GtkBackend::run(std::move_only_function<void()> on_ready) {
   if (init_error_) {
     std::fprintf(stderr, "Failed to setup app: %s\n", init_error_->c_str());
-    return 1;
+    return 101;  // a failed start, like every other
   }
   if (default_icon_png_) {
     if (auto icon = decode_png(*default_icon_png_)) gtk_window_set_default_icon(icon->get());
