@@ -179,12 +179,24 @@ void set_autostart_command(App& app, Invocation& call) {
   answer(call, set_autostart(app, *enabled));
 }
 
+// The verifier answers through a callback, so no worker waits while its
+// dialog is open.
+services::UnlockAnswer answer_later(Invocation& call) {
+  return [responder = std::move(call.responder)](Result<bool> result) mutable {
+    if (result) {
+      responder.resolve(*result);
+    } else {
+      responder.reject(result.error());
+    }
+  };
+}
+
 void windows_hello_available_command(App&, Invocation& call) {
-  answer(call, services::windows_hello_available());
+  services::windows_hello_available(services::platform_unlock_verifier(), answer_later(call));
 }
 
 void verify_windows_hello_command(App&, Invocation& call) {
-  answer(call, services::verify_windows_hello());
+  services::verify_windows_hello(services::platform_unlock_verifier(), answer_later(call));
 }
 
 void check_for_updates_command(App& app, Invocation& call) {
