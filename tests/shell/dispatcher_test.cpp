@@ -329,5 +329,15 @@ TEST(TaskCommands, AnswerFromAWorkerWithTheirArgumentChecks) {
   EXPECT_TRUE(loop_call.get().ok);
 }
 
+TEST(TaskCommands, UnlockChecksAnswerFalseOnThisPlatform) {
+  auto app = ShellApp::start();
+  ASSERT_TRUE(app);
+  for (const char* command : {"windows_hello_available", "verify_windows_hello"}) {
+    auto answer = app->call_main(command);
+    EXPECT_TRUE(answer.ok) << command;
+    EXPECT_EQ(answer.value, false) << command;
+  }
+}
+
 }  // namespace
 }  // namespace zepra::shell
