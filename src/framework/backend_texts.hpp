@@ -8,6 +8,8 @@ namespace zepra::fw {
 inline std::string window_not_found(const std::string& label) {
   return "window not found: " + label;
 }
-inline std::string tray_not_found(const std::string& id) { return "tray icon not found: " + id; }
+inline std::string tray_not_found(const std::string& id) {
+  return "tray icon not found: " + id;
+}
 
 }  // namespace zepra::fw
