@@ -60,9 +60,9 @@ class RecordingAccess final : public fw::AccessTable {
 // line separator and a non-Latin character.
 const std::string kTrickyText = "\"q\" \\ </script> \xe2\x80\xa8 \xe2\x82\xac";
 
-const std::vector<std::string> kSteps = {"invoke",     "reject",         "facility",
-                                         "scheme",     "events",         "second-window",
-                                         "frame:http", "frame:sandboxed"};
+const std::vector<std::string> kSteps = {"invoke",     "reject",          "facility",
+                                         "scheme",     "events",          "second-window",
+                                         "frame:http", "frame:sandboxed", "frame:stale"};
 
 // What the pages reported; loop thread only.
 struct Reports {
@@ -264,6 +264,9 @@ TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
   EXPECT_EQ(http.value("parentBridge", ""), "blocked");
   const Json& sandboxed = steps.at("frame:sandboxed");
   EXPECT_EQ(sandboxed.value("refused", ""), fw::not_allowed_message("e2e_echo"));
+  const Json& stale = steps.at("frame:stale");
+  EXPECT_EQ(stale.value("refused", ""), "the frame is gone") << stale.dump();
+  EXPECT_FALSE(stale.contains("answer"));
 
   // A vetoed close leaves the window shown; the next one closes it.
   EXPECT_EQ(reports->close_requests, 2);

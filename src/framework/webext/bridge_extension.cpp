@@ -84,6 +84,14 @@ void post_call(const char* command, const char* args, JSCValue* done, FrameBindi
     if (jsc_value_is_function(done)) settle(done, false, "\"the frame is gone\"");
     return;
   }
+  // A bridge kept from a document the frame has since navigated away from
+  // would otherwise speak with the address of the frame's new document.
+  GObjectPtr<JSCContext> current = GObjectPtr<JSCContext>::adopt(
+      webkit_frame_get_js_context_for_script_world(frame.get(), webkit_script_world_get_default()));
+  if (current.get() != jsc_value_get_context(done)) {
+    settle(done, false, "\"the frame is gone\"");
+    return;
+  }
   const char* uri = webkit_frame_get_uri(frame.get());
   GVariant* params = g_variant_new(protocol::kCallSignature, uri ? uri : "",
                                    webkit_frame_is_main_frame(frame.get()), command ? command : "",
