@@ -70,13 +70,16 @@ bool answer_page_message(const std::string& window, WebKitUserMessage* message,
   }
 
   auto held = GObjectPtr<WebKitUserMessage>::ref(message);
-  Responder responder([held](bool ok, std::string json) {
-    // The web engine's objects belong to the loop thread.
+  Responder responder([held = std::move(held)](bool ok, std::string json) mutable {
+    // The web engine's objects belong to the loop thread, their last release
+    // too: the reference moves into the posted job rather than being dropped
+    // here on the worker, after the loop may already have let go of its own.
     if (on_main_context()) {
       send_reply(held.get(), ok, json);
     } else {
-      post_to_main_context(
-          [held, ok, json = std::move(json)] { send_reply(held.get(), ok, json); });
+      post_to_main_context([held = std::move(held), ok, json = std::move(json)] {
+        send_reply(held.get(), ok, json);
+      });
     }
   });
   call(CallOrigin{window, frame_uri, main_frame != FALSE}, command, std::move(args),
