@@ -20,6 +20,12 @@ target_compile_definitions(tray_e2e PRIVATE ZEPRA_E2E_DIR="${CMAKE_CURRENT_SOURC
 add_test(NAME e2e_tray COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_e2e>)
 set_tests_properties(e2e_tray PROPERTIES TIMEOUT 120)
 
+add_executable(tray_refresh_e2e e2e/tray_refresh_e2e.cpp)
+target_link_libraries(tray_refresh_e2e PRIVATE zepra_framework_gtk PkgConfig::GTK3 PkgConfig::WEBKIT GTest::gtest GTest::gtest_main
+                      zepra_warnings)
+add_test(NAME e2e_tray_refresh COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_refresh_e2e>)
+set_tests_properties(e2e_tray_refresh PROPERTIES TIMEOUT 120)
+
 # Parts of the backend that need no display.
 add_executable(test_gtk_backend e2e/event_script_test.cpp)
 target_link_libraries(test_gtk_backend PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
