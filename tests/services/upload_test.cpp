@@ -203,6 +203,19 @@ TEST_F(Upload, ACancelEndsTheWaitForAnAnswer) {
   EXPECT_EQ(steps().size(), 3u);  // the three pieces, nothing after
 }
 
+TEST_F(Upload, TheRunTimesEndEndsAWaitForAnAnswer) {
+  select(make_file("a.txt", pattern_bytes(10000)));
+  server.route("PUT", "/api/transfer/up", [](HttpsExchange& x) {
+    x.drain_body();
+    x.stall();
+  });
+  const auto ended =
+      end_run_time_during([&] { return upload(); }, [&] { return server.wait_for_stalls(1); });
+  ASSERT_TRUE(ended) << "the run time waited for the upload";
+  EXPECT_EQ(*ended, fail("Upload wurde abgebrochen"));
+  EXPECT_FALSE(registered("t1"));
+}
+
 TEST_F(Upload, ASecondUploadUnderTheSameIdTakesOverTheCancel) {
   select(make_file("a.txt", "first"), "s1");
   select(make_file("b.txt", "second"), "s2");
