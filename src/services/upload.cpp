@@ -52,7 +52,10 @@ std::expected<support::HttpResponseHead, support::HttpError> send_upload(
   return client->send({.method = support::HttpMethod::Put,
                        .url = address.href(),
                        .body = [&body](std::span<std::byte> buf) { return body.pull(buf); },
-                       .content_length = total},
+                       .content_length = total,
+                       // The head decides the upload; a broken or endless answer body
+                       // after a success must not turn it into a failure or a hang.
+                       .stop_after_head = true},
                       std::move(stop));
 }
 
