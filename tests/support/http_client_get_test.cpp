@@ -180,6 +180,14 @@ TEST_F(HttpClientGet, StopAfterHeadIgnoresABodyThatBreaksOffWithIt) {
   EXPECT_EQ(head->status, 200);
 }
 
+TEST_F(HttpClientGet, SendsAPercentEncodedPathUnchanged) {
+  server.route("GET", "/api/transfer/M%C3%A4rz%20a%2Fb", HttpsServer::respond(200, "x"));
+  HttpClient client = make_test_client();
+  const auto head = client.send({.url = server.url("/api/transfer/M%C3%A4rz%20a%2Fb")});
+  ASSERT_TRUE(head) << head.error().text;
+  EXPECT_EQ(head->status, 200);
+}
+
 TEST_F(HttpClientGet, TrustsTheServerByItsName) {
   server.route("GET", "/named", HttpsServer::respond(200, "x"));
   HttpClient client = make_test_client();
