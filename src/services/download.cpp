@@ -42,6 +42,7 @@ class Download {
                   .error = std::nullopt} {}
 
   std::stop_token cancel_token() const { return token_.get_token(); }
+  void stop() { token_.request_stop(); }
 
   // Registers the download and reserves its part file once the answer is a success.
   Status on_head(const HttpResponseHead& head) {
@@ -148,6 +149,8 @@ Result<std::string> run_download(fw::App& app, shell::DesktopState& state,
   Download download(app, state, id, *file_name, size, folder);
   // The token reaches the client too, so a cancel also ends a wait on a stalled server;
   // it can be cancelled only once the download is registered, after the head.
+  // The run time's end stops it as a cancel would, so no worker outlasts it on a stall.
+  std::stop_callback at_shutdown(app.runtime().shutdown_token(), [&download] { download.stop(); });
   const auto sent = client->send(
       {.url = address->href(),
        .on_head = [&](const HttpResponseHead& head) { return download.on_head(head); },

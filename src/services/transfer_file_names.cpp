@@ -21,6 +21,16 @@ bool is_control(char c) {
   return byte < 0x20 || byte == 0x7f;
 }
 
+// U+0080 to U+009F, the second block of control characters, in UTF-8.
+bool has_c1_control(std::string_view name) {
+  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const auto next = static_cast<unsigned char>(name[i + 1]);
+    if (lead == 0xc2 && next >= 0x80 && next <= 0x9f) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 FileNameParts split_file_name(std::string_view name) {
@@ -34,7 +44,7 @@ FileNameParts split_file_name(std::string_view name) {
 Result<std::string> validate_file_name(std::string_view name) {
   const bool has_separator = name.find_first_of("/\\") != std::string_view::npos;
   const bool has_drive = name.size() >= 2 && is_ascii_letter(name[0]) && name[1] == ':';
-  const bool has_control = std::ranges::any_of(name, is_control);
+  const bool has_control = std::ranges::any_of(name, is_control) || has_c1_control(name);
   if (name.empty() || has_separator || has_drive || has_control || name == "." || name == "..") {
     return fail(texts::kInvalidFileName);
   }

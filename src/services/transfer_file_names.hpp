@@ -19,8 +19,9 @@ struct FileNameParts {
 FileNameParts split_file_name(std::string_view name);
 
 // A bare file name by Windows rules on every platform: no slash, no backslash, no drive
-// prefix, not "." or "..". Control characters are refused as well, since a NUL would cut
-// the name short in every system call and the others make names no user can type.
+// prefix, not "." or "..". Control characters (C0, DEL and C1) are refused as well, since
+// a NUL would cut the name short in every system call and the others make names no user
+// can type.
 Result<std::string> validate_file_name(std::string_view name);
 
 // The final component of a local path as UTF-8 text; "Ungültiger Dateiname" when there

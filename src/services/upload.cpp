@@ -52,7 +52,10 @@ std::expected<support::HttpResponseHead, support::HttpError> send_upload(
   return client->send({.method = support::HttpMethod::Put,
                        .url = address.href(),
                        .body = [&body](std::span<std::byte> buf) { return body.pull(buf); },
-                       .content_length = total},
+                       .content_length = total,
+                       // The head decides the upload; a broken or endless answer body
+                       // after a success must not turn it into a failure or a hang.
+                       .stop_after_head = true},
                       std::move(stop));
 }
 
@@ -81,6 +84,9 @@ Status upload_file(fw::App& app, shell::DesktopState& state, const TransferSetti
                                    .status = "running",
                                    .path = std::nullopt,
                                    .error = std::nullopt};
+  // The run time's end stops it as a cancel would, so no worker outlasts it on a stall.
+  std::stop_callback at_shutdown(app.runtime().shutdown_token(),
+                                 [&token] { token.request_stop(); });
   UploadBody body(app, progress, *file, token.get_token());
   // The token also reaches the client, so a cancel ends a wait on a stalled server too.
   const auto head = send_upload(*address, *total, body, token.get_token());

@@ -207,6 +207,8 @@ std::expected<HttpResponseHead, HttpError> HttpClient::Impl::send(const HttpRequ
       case DriveEnd::Cancelled:
         break;
     }
+    // The head was all that was asked for; how the rest of the answer ended is not.
+    if (x.stops_after_head() && x.final_head_arrived()) return x.take_head();
     if (x.redirect_target()) {
       // A redirect whose own body broke off is still followed: its target is known.
       plan = x.follow_plan();

@@ -225,6 +225,26 @@ TEST_F(Download, ACancelWhileTheServerStallsEndsAtOnce) {
   EXPECT_EQ(steps().back().status, "running");
 }
 
+TEST_F(Download, TheRunTimesEndEndsAWaitForAnAnswer) {
+  server.route("GET", "/api/transfer/file", [](HttpsExchange& x) { x.stall(); });
+  const auto ended = end_run_time_during([&] { return download("gross.bin"); },
+                                         [&] { return server.wait_for_stalls(1); });
+  ASSERT_TRUE(ended) << "the run time waited for the download";
+  EXPECT_FALSE(*ended);
+  EXPECT_TRUE(folder_names().empty());
+}
+
+TEST_F(Download, TheRunTimesEndEndsAStalledBodyAndDeletesThePartFile) {
+  server.route("GET", "/api/transfer/file", HttpsServer::stall_after(64 * 1024, 1ull << 30));
+  const auto ended = end_run_time_during(
+      [&] { return download("gross.bin"); },
+      [&] { return server.wait_for_stalls(1) && await([&] { return registered("d1"); }); });
+  ASSERT_TRUE(ended) << "the run time waited for the download";
+  EXPECT_EQ(*ended, fail("Download wurde abgebrochen"));
+  EXPECT_TRUE(folder_names().empty());
+  EXPECT_FALSE(registered("d1"));
+}
+
 TEST_F(Download, ACancelWhileDataFlowsStopsTheEvents) {
   server.route("GET", "/api/transfer/file", HttpsServer::stream_bytes(1ull << 30));
   auto done = in_background([&] { return download("gross.bin"); });

@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"c:", false}, NameCase{"a:b", false}, NameCase{".", false},
                       NameCase{"..", false}, NameCase{"..\\x", false},
                       NameCase{std::string("a\0b", 3), false}, NameCase{"a\nb", false},
-                      NameCase{"tab\there", false}, NameCase{"del\x7f", false}));
+                      NameCase{"tab\there", false}, NameCase{"del\x7f", false},
+                      NameCase{"next\xc2\x85line", false}, NameCase{"c1\xc2\x9f", false},
+                      NameCase{"nbsp\xc2\xa0ok", true}));
 
 struct SplitCase {
   std::string name;

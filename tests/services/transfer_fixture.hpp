@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +104,25 @@ class TransferTest : public ::testing::Test {
   auto in_background(F body) {
     using T = std::invoke_result_t<F>;
     return Background<T>(std::async(std::launch::async, std::move(body)), server);
+  }
+
+  // Runs `body` as a task of the run time, waits for `started`, then ends the run time
+  // the way the program's end does. Answers the body's result, or nothing when the end
+  // did not come within 5 s (the server is then stopped, so the task can finish).
+  template <class F, class G>
+  auto end_run_time_during(F body, G started) -> std::optional<std::invoke_result_t<F>> {
+    using T = std::invoke_result_t<F>;
+    auto result = std::make_shared<std::promise<T>>();
+    auto future = result->get_future();
+    app().runtime().spawn(
+        [result, body = std::move(body)](std::stop_token) mutable { result->set_value(body()); });
+    if (!started()) return std::nullopt;
+    auto ended = std::async(std::launch::async, [this] { app().runtime().shutdown(); });
+    if (ended.wait_for(5s) != std::future_status::ready) {
+      server.stop();
+      return std::nullopt;
+    }
+    return future.get();
   }
 
   // Waits until `condition` holds, looking every millisecond; false after `limit`. For

@@ -132,6 +132,32 @@ INSTANTIATE_TEST_SUITE_P(Statuses, UploadStatus,
                                            StatusCase{503, "503 Service Unavailable"},
                                            StatusCase{499, "499 <unknown status code>"}));
 
+// The answer's head decides; what follows it is never read.
+TEST_F(Upload, TheHeadOfASuccessfulAnswerIsEnoughWhateverFollowsIt) {
+  select(make_file("a.txt", pattern_bytes(5000)), "broken");
+  select(make_file("b.txt", pattern_bytes(5000)), "endless");
+  server.route("PUT", "/api/transfer/broken", [](HttpsExchange& x) {
+    x.drain_body();
+    x.send_head(200, {}, 100);
+    x.send_body("short");
+    x.close_connection();
+  });
+  server.route("PUT", "/api/transfer/endless", [](HttpsExchange& x) {
+    x.drain_body();
+    x.send_head(200, {}, 1000);
+    x.stall();
+  });
+  EXPECT_TRUE(upload_file(app(), *state, settings, "t1", "broken", transfer_url("broken")));
+  auto endless = in_background([&] {
+    return upload_file(app(), *state, settings, "t2", "endless", transfer_url("endless"));
+  });
+  ASSERT_EQ(endless.wait_for(5s), std::future_status::ready);
+  EXPECT_TRUE(endless.get());
+  const auto seen = steps();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), (Step{"completed", 5000, 5000}));
+}
+
 TEST_F(Upload, NoServerGivesTheClientsText) {
   select(make_file("a.txt", "a"));
   const std::string url = "https://127.0.0.1:1/api/transfer/up";
@@ -201,6 +227,19 @@ TEST_F(Upload, ACancelEndsTheWaitForAnAnswer) {
   EXPECT_LT(std::chrono::steady_clock::now() - cancelled_at, 1s);
   EXPECT_EQ(done.get(), fail("Upload wurde abgebrochen"));
   EXPECT_EQ(steps().size(), 3u);  // the three pieces, nothing after
+}
+
+TEST_F(Upload, TheRunTimesEndEndsAWaitForAnAnswer) {
+  select(make_file("a.txt", pattern_bytes(10000)));
+  server.route("PUT", "/api/transfer/up", [](HttpsExchange& x) {
+    x.drain_body();
+    x.stall();
+  });
+  const auto ended =
+      end_run_time_during([&] { return upload(); }, [&] { return server.wait_for_stalls(1); });
+  ASSERT_TRUE(ended) << "the run time waited for the upload";
+  EXPECT_EQ(*ended, fail("Upload wurde abgebrochen"));
+  EXPECT_FALSE(registered("t1"));
 }
 
 TEST_F(Upload, ASecondUploadUnderTheSameIdTakesOverTheCancel) {

@@ -168,6 +168,26 @@ TEST_F(HttpClientGet, StopAfterHeadDoesNotWaitForTheBody) {
   EXPECT_EQ(head->content_length(), 1u << 30);
 }
 
+TEST_F(HttpClientGet, StopAfterHeadIgnoresABodyThatBreaksOffWithIt) {
+  // Head, part of the body and the close arrive together: the head is the answer.
+  server.route("GET", "/broken", [](HttpsExchange& x) {
+    x.send_raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
+    x.close_connection();
+  });
+  HttpClient client = make_test_client();
+  const auto head = client.send({.url = server.url("/broken"), .stop_after_head = true});
+  ASSERT_TRUE(head) << head.error().text;
+  EXPECT_EQ(head->status, 200);
+}
+
+TEST_F(HttpClientGet, SendsAPercentEncodedPathUnchanged) {
+  server.route("GET", "/api/transfer/M%C3%A4rz%20a%2Fb", HttpsServer::respond(200, "x"));
+  HttpClient client = make_test_client();
+  const auto head = client.send({.url = server.url("/api/transfer/M%C3%A4rz%20a%2Fb")});
+  ASSERT_TRUE(head) << head.error().text;
+  EXPECT_EQ(head->status, 200);
+}
+
 TEST_F(HttpClientGet, TrustsTheServerByItsName) {
   server.route("GET", "/named", HttpsServer::respond(200, "x"));
   HttpClient client = make_test_client();
