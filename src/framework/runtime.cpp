@@ -15,9 +15,10 @@ class Runtime::Pool {
   explicit Pool(std::stop_source& stop) : stop_(stop) {}
   ~Pool() { join(); }
 
-  void submit(std::move_only_function<void(std::stop_token)> job) {
+  // False when the pool has closed; the job is then dropped unrun.
+  bool submit(std::move_only_function<void(std::stop_token)> job) {
     std::lock_guard lock(queue_.mutex);
-    if (queue_.closing) return;
+    if (queue_.closing) return false;
     queue_.jobs.push_back(std::move(job));
     // Each idle thread takes one queued job; a job with none left over gets a
     // thread of its own, or it would wait behind a long one.
@@ -25,6 +26,7 @@ class Runtime::Pool {
       threads_.emplace_back([this] { work(); });
     }
     queue_.cv.notify_one();
+    return true;
   }
 
   void join() {
@@ -87,11 +89,11 @@ void Runtime::shutdown() {
 }
 
 void Runtime::spawn(std::move_only_function<void(std::stop_token)> task) {
-  workers_->submit(std::move(task));
+  (void)workers_->submit(std::move(task));  // after shutdown a task is not started
 }
 
-void Runtime::submit_blocking(std::move_only_function<void()> job) {
-  blocking_->submit([job = std::move(job)](std::stop_token) mutable { job(); });
+bool Runtime::submit_blocking(std::move_only_function<void()> job) {
+  return blocking_->submit([job = std::move(job)](std::stop_token) mutable { job(); });
 }
 
 bool Runtime::sleep_for(Clock::duration d, std::stop_token stop) {

@@ -44,7 +44,7 @@ class Runtime {
 
  private:
   class Pool;
-  void submit_blocking(std::move_only_function<void()> job);
+  bool submit_blocking(std::move_only_function<void()> job);
 
   std::shared_ptr<Clock> clock_;
   std::stop_source stop_;
@@ -57,7 +57,7 @@ auto Runtime::run_blocking(F work) -> Result<std::invoke_result_t<F>> {
   using T = std::invoke_result_t<F>;
   auto promise = std::make_shared<std::promise<T>>();
   auto future = promise->get_future();
-  submit_blocking([promise, work = std::move(work)]() mutable {
+  const bool queued = submit_blocking([promise, work = std::move(work)]() mutable {
     try {
       if constexpr (std::is_void_v<T>) {
         work();
@@ -69,6 +69,8 @@ auto Runtime::run_blocking(F work) -> Result<std::invoke_result_t<F>> {
       promise->set_exception(std::current_exception());
     }
   });
+  // The pool has closed with the run time: nothing would ever answer.
+  if (!queued) return fail(kBackgroundTaskFailed);
   try {
     if constexpr (std::is_void_v<T>) {
       future.get();

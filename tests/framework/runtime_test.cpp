@@ -86,3 +86,17 @@ TEST(Runtime, CancellationEndsASleepAndShutdownEndsAll) {
 
 }  // namespace
 }  // namespace zepra::fw
+
+namespace zepra::fw {
+namespace {
+
+TEST(Runtime, BlockingWorkAfterShutdownFailsInsteadOfWaiting) {
+  Runtime rt(std::make_shared<SystemClock>());
+  rt.shutdown();
+  auto late = rt.run_blocking([] { return 1; });
+  ASSERT_FALSE(late);
+  EXPECT_EQ(late.error(), "background task failed");
+}
+
+}  // namespace
+}  // namespace zepra::fw
