@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,11 @@ struct OpenFilesRequest {
 class FileDialog {
  public:
   virtual ~FileDialog() = default;
-  // Blocks the calling worker until the dialog closes; nullopt when cancelled.
-  // Never call it on the loop thread.
+  // Blocks the calling worker until the dialog closes; nullopt when cancelled,
+  // also when `stop` is requested first (the program is ending). Never call it
+  // on the loop thread.
   virtual Result<std::optional<std::vector<std::filesystem::path>>> pick_files(
-      const OpenFilesRequest& request) = 0;
+      const OpenFilesRequest& request, std::stop_token stop) = 0;
 };
 
 struct Notification {

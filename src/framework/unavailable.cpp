@@ -25,8 +25,8 @@ class NoAutostart final : public Autostart {
 class NoFileDialog final : public FileDialog {
  public:
   explicit NoFileDialog(std::string why) : why_(std::move(why)) {}
-  Result<std::optional<std::vector<std::filesystem::path>>> pick_files(
-      const OpenFilesRequest&) override {
+  Result<std::optional<std::vector<std::filesystem::path>>> pick_files(const OpenFilesRequest&,
+                                                                       std::stop_token) override {
     return fail(why_);
   }
 

@@ -41,7 +41,8 @@ Result<std::vector<PickedFile>> look_at(const std::vector<fs::path>& chosen) {
 }  // namespace
 
 Result<fw::Json> select_upload_files(fw::App& app, shell::DesktopState& state) {
-  auto answer = app.file_dialog().pick_files({.title = {}, .multiple = true});
+  auto answer =
+      app.file_dialog().pick_files({.title = {}, .multiple = true}, app.runtime().shutdown_token());
   if (!answer) return fail(answer.error());
   const std::vector<fs::path> chosen = answer->value_or(std::vector<fs::path>{});
 

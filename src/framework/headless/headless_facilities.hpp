@@ -48,8 +48,8 @@ class FakeAutostart final : public Autostart {
 class FakeFileDialog final : public FileDialog {
  public:
   explicit FakeFileDialog(HeadlessBackend& b) : b_(b) {}
-  Result<std::optional<std::vector<std::filesystem::path>>> pick_files(
-      const OpenFilesRequest&) override {
+  Result<std::optional<std::vector<std::filesystem::path>>> pick_files(const OpenFilesRequest&,
+                                                                       std::stop_token) override {
     return b_.scripted([](Scripted& s) {
       ++s.dialogs;
       return s.dialog_answer;

@@ -68,9 +68,9 @@ class FileDialogX : public ::testing::Test {
 
   // Opens the dialog from a worker, as the program does, and waits on the
   // loop until it is on screen.
-  GtkFileChooserDialog* pick_from_worker(OpenFilesRequest request) {
-    worker_ = std::thread([this, request] {
-      picked_ = dialog_->pick_files(request);
+  GtkFileChooserDialog* pick_from_worker(OpenFilesRequest request, std::stop_token stop = {}) {
+    worker_ = std::thread([this, request, stop] {
+      picked_ = dialog_->pick_files(request, stop);
       g_idle_add(
           [](gpointer flag) -> gboolean {
             *static_cast<bool*>(flag) = true;
@@ -139,6 +139,18 @@ TEST_F(FileDialogX, CancelledOrClosedDialogAnswersNothingChosen) {
   }
 }
 
+TEST_F(FileDialogX, AStopLetsTheWorkerGoWhileTheDialogIsOpen) {
+  std::stop_source ending;
+  auto* chooser = pick_from_worker({"x", true}, ending.get_token());
+  ASSERT_NE(chooser, nullptr);
+  ending.request_stop();
+  ASSERT_TRUE(pump_until([&] { return answered_; }));
+  ASSERT_TRUE(picked_);
+  EXPECT_FALSE(picked_->has_value());
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);  // a late answer harms nothing
+  pump_until([] { return false; }, std::chrono::milliseconds(200));
+}
+
 TEST_F(FileDialogX, OnTheLoopItRefusesInsteadOfWaitingForever) {
   Picked on_loop;
   bool ran = false;
@@ -146,7 +158,7 @@ TEST_F(FileDialogX, OnTheLoopItRefusesInsteadOfWaitingForever) {
   g_idle_add(
       [](gpointer data) -> gboolean {
         auto [dialog, out, flag] = *static_cast<std::tuple<FileDialog*, Picked*, bool*>*>(data);
-        *out = dialog->pick_files({"x", true});
+        *out = dialog->pick_files({"x", true}, {});
         *flag = true;
         delete static_cast<std::tuple<FileDialog*, Picked*, bool*>*>(data);
         return G_SOURCE_REMOVE;

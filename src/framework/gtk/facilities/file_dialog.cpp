@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <future>
 
 #include "framework/gtk/facilities/factories.hpp"
@@ -59,13 +60,18 @@ gboolean open_dialog(gpointer data) {
 
 class NativeFileDialog final : public FileDialog {
  public:
-  Picked pick_files(const OpenFilesRequest& request) override {
+  Picked pick_files(const OpenFilesRequest& request, std::stop_token stop) override {
     // The answer comes through the loop; waiting for it there would never end.
     if (g_main_context_is_owner(g_main_context_default())) return fail(kOnLoop);
     auto* job = new DialogJob{request, {}};
     auto answer = job->done.get_future();
     // Always queued, never run here: GTK belongs to the loop thread.
     g_idle_add(&open_dialog, job);
+    // The loop may end with the dialog open; the run time's end then lets the
+    // worker go as if the user had cancelled.
+    while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+      if (stop.stop_requested()) return std::nullopt;
+    }
     return answer.get();
   }
 };
