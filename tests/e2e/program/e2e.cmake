@@ -8,7 +8,8 @@ add_executable(program_e2e
   ${ZEPRA_PROGRAM_E2E_DIR}/child_process.cpp
   ${ZEPRA_PROGRAM_E2E_DIR}/tray_host.cpp
   ${ZEPRA_PROGRAM_E2E_DIR}/x_client.cpp
-  ${ZEPRA_PROGRAM_E2E_DIR}/../x11_close.cpp)
+  ${ZEPRA_PROGRAM_E2E_DIR}/../x11_close.cpp
+  ${ZEPRA_PROGRAM_E2E_DIR}/../x11_windows.cpp)
 target_include_directories(program_e2e PRIVATE ${ZEPRA_PROGRAM_E2E_DIR} ${ZEPRA_PROGRAM_E2E_DIR}/..)
 target_link_libraries(program_e2e PRIVATE nlohmann_json::nlohmann_json PkgConfig::X11 GTest::gtest
                       GTest::gtest_main zepra_warnings)
