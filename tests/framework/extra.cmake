@@ -16,6 +16,7 @@ gtest_discover_tests(test_linux_facilities DISCOVERY_MODE PRE_TEST PROPERTIES TI
 file(GLOB ZEPRA_LINUX_X CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/e2e/facilities/*_bus.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/e2e/facilities/*_x.cpp)
+list(APPEND ZEPRA_LINUX_X ${CMAKE_CURRENT_SOURCE_DIR}/e2e/notify/recording_server.cpp)
 add_executable(test_linux_facilities_x ${ZEPRA_LINUX_X})
 target_link_libraries(test_linux_facilities_x
   PRIVATE zepra_framework_gtk PkgConfig::GTK3 PkgConfig::GIO PkgConfig::X11 GTest::gtest_main
