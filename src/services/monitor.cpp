@@ -50,9 +50,7 @@ Status run_reachability_monitor(fw::App& app, std::stop_token stop,
     state.server_status.set({.healthy = healthy, .detail = healthy ? kReachable : kUnreachable});
     const shell::ServerStatus stored = state.server_status.get();
     (void)app.emit("server-status", shell::to_json(stored));
-    // Handed to the loop without waiting for it: a loop that ends first would otherwise
-    // keep this task waiting, and the run time could never join it.
-    app.post_to_loop([&app] { (void)shell::refresh_tray_menu(app); });
+    (void)shell::refresh_tray_menu(app);
     if (last_reachable == true && !healthy) notify(app, kWentDown);
     if (last_reachable == false && healthy) notify(app, kCameBack);
     last_reachable = healthy;
