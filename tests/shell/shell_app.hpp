@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/headless/harness.hpp"
+#include "idle_tasks.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/desktop_state.hpp"
 #include "shell/setup.hpp"
@@ -24,14 +25,6 @@ struct ShellOptions {
   // tests start stand-ins that only wait on the fake clock.
   bool real_background_tasks = false;
 };
-
-inline BackgroundTasks idle_background_tasks() {
-  auto idle = [](fw::App& app, std::stop_token stop) {
-    while (app.runtime().sleep_for(std::chrono::hours(24), stop)) {
-    }
-  };
-  return {idle, idle};
-}
 
 // The program's application on the headless backend, with a fake clock.
 class ShellApp {

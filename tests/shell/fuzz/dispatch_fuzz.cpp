@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "../idle_tasks.hpp"
 #include "framework/headless/harness.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/desktop_state.hpp"
@@ -56,20 +57,11 @@ class Target {
     harness_.reset();
     auto started = fw::headless::Harness::start(
         shell::make_builder({"zepra-control-center"}, std::make_shared<fw::FakeClock>(),
-                            idle_tasks()),
+                            shell::idle_background_tasks()),
         fw::headless::test_context());
     if (!started) die("start failed", started.error());
     harness_ = std::move(*started);
     calls_ = 1;
-  }
-
-  // The monitor and the automatic update would reach for the network.
-  static shell::BackgroundTasks idle_tasks() {
-    auto idle = [](fw::App& app, std::stop_token stop) {
-      while (app.runtime().sleep_for(std::chrono::hours(24), stop)) {
-      }
-    };
-    return {idle, idle};
   }
 
   static bool in_table(const std::string& command) {
