@@ -2,6 +2,7 @@
 
 #include "shell/desktop_state.hpp"
 #include "shell/texts.hpp"
+#include "support/ascii.hpp"
 
 namespace zepra::shell {
 
@@ -29,18 +30,6 @@ fw::MenuItem game_submenu(const GameEntry& game) {
   return {std::move(menu)};
 }
 
-char ascii_lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equals_ascii_folded(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (ascii_lower(text[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string_view status_text(bool healthy) {
@@ -48,7 +37,8 @@ std::string_view status_text(bool healthy) {
 }
 
 bool is_running_state(std::string_view state) {
-  return equals_ascii_folded(state, "bereit") || equals_ascii_folded(state, "online");
+  return support::equals_ignoring_ascii_case(state, "bereit") ||
+         support::equals_ignoring_ascii_case(state, "online");
 }
 
 fw::Menu initial_tray_menu() {
