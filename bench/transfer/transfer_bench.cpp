@@ -20,7 +20,7 @@
 #include "dropping_backend.hpp"
 #include "framework/headless/harness.hpp"
 #include "services/transfers.hpp"
-#include "shell/desktop_state.hpp"
+#include "state/desktop_state.hpp"
 #include "support/downloads_folder.hpp"
 #include "support/http_client.hpp"
 #include "support/http_test_hooks.hpp"

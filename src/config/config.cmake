@@ -36,8 +36,6 @@ endfunction()
 zepra_generate_config(${CMAKE_CURRENT_BINARY_DIR}/config_generated
   "${ZEPRA_PANEL_HOST}" "${ZEPRA_APP_IDENTIFIER}" "${ZEPRA_UPDATE_PUBKEY}"
   ZEPRA_CONFIG_GENERATED)
-target_sources(zepra_app PRIVATE ${ZEPRA_CONFIG_GENERATED})
-target_link_libraries(zepra_app PRIVATE PkgConfig::BROTLI)
 
 # The Windows program file carries the icon group, version information and manifest; the
 # program target is defined after this fragment, hence the deferred call.

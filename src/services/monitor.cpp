@@ -3,8 +3,7 @@
 #include <optional>
 
 #include "services/panel_address.hpp"
-#include "shell/desktop_state.hpp"
-#include "shell/tray_menu.hpp"
+#include "state/desktop_state.hpp"
 #include "support/http_client.hpp"
 #include "support/http_status.hpp"
 
@@ -50,16 +49,12 @@ Status run_reachability_monitor(fw::App& app, std::stop_token stop,
     state.server_status.set({.healthy = healthy, .detail = healthy ? kReachable : kUnreachable});
     const shell::ServerStatus stored = state.server_status.get();
     (void)app.emit("server-status", shell::to_json(stored));
-    (void)shell::refresh_tray_menu(app);
+    if (settings.status_stored) settings.status_stored(app);
     if (last_reachable == true && !healthy) notify(app, kWentDown);
     if (last_reachable == false && healthy) notify(app, kCameBack);
     last_reachable = healthy;
   } while (app.runtime().sleep_for(settings.pause, stop));
   return {};
-}
-
-void run_reachability_monitor(fw::App& app, std::stop_token stop) {
-  (void)run_reachability_monitor(app, std::move(stop), default_monitor_settings());
 }
 
 }  // namespace zepra::services

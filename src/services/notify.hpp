@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/app.hpp"
-#include "shell/desktop_state.hpp"
+#include "state/desktop_state.hpp"
 #include "support/result.hpp"
 
 namespace zepra::services {

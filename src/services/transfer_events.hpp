@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/app.hpp"
-#include "shell/records.hpp"
+#include "state/records.hpp"
 
 namespace zepra::services {
 

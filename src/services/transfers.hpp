@@ -7,7 +7,7 @@
 
 #include "framework/app.hpp"
 #include "framework/json.hpp"
-#include "shell/desktop_state.hpp"
+#include "state/desktop_state.hpp"
 #include "support/result.hpp"
 
 namespace zepra::services {

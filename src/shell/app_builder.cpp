@@ -1,9 +1,9 @@
 #include "shell/app_builder.hpp"
 
-#include "shell/desktop_state.hpp"
 #include "shell/dispatcher.hpp"
 #include "shell/setup.hpp"
 #include "shell/windows.hpp"
+#include "state/desktop_state.hpp"
 
 namespace zepra::shell {
 

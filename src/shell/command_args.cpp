@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "shell/json_values.hpp"
+#include "state/json_values.hpp"
 
 namespace zepra::shell {
 

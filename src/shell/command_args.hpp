@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/command.hpp"
-#include "shell/records.hpp"
+#include "state/records.hpp"
 #include "support/result.hpp"
 
 namespace zepra::shell {

@@ -12,9 +12,9 @@
 #include "services/updates.hpp"
 #include "shell/autostart_commands.hpp"
 #include "shell/command_args.hpp"
-#include "shell/desktop_state.hpp"
 #include "shell/quick_commands.hpp"
 #include "shell/windows.hpp"
+#include "state/desktop_state.hpp"
 
 namespace zepra::shell {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "shell/records.hpp"
+#include "state/records.hpp"
 
 namespace zepra::shell {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "framework/app.hpp"
-#include "shell/desktop_state.hpp"
-#include "shell/records.hpp"
+#include "state/desktop_state.hpp"
+#include "state/records.hpp"
 #include "support/result.hpp"
 
 namespace zepra::shell {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "services/monitor.hpp"
 #include "services/updates.hpp"
 #include "shell/texts.hpp"
 #include "shell/tray_handlers.hpp"
@@ -23,8 +22,16 @@ namespace {
 
 }  // namespace
 
+services::MonitorSettings program_monitor_settings() {
+  auto settings = services::default_monitor_settings();
+  settings.status_stored = [](fw::App& app) { (void)refresh_tray_menu(app); };
+  return settings;
+}
+
 BackgroundTasks program_background_tasks() {
-  return {[](fw::App& app, std::stop_token stop) { services::run_reachability_monitor(app, stop); },
+  return {[](fw::App& app, std::stop_token stop) {
+            (void)services::run_reachability_monitor(app, stop, program_monitor_settings());
+          },
           [](fw::App& app, std::stop_token stop) { services::run_auto_update(app, stop); }};
 }
 

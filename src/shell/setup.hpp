@@ -4,6 +4,7 @@
 #include <stop_token>
 
 #include "framework/app.hpp"
+#include "services/monitor.hpp"
 #include "support/result.hpp"
 
 namespace zepra::shell {
@@ -19,6 +20,9 @@ struct BackgroundTasks {
   std::function<void(fw::App&, std::stop_token)> auto_update;
 };
 BackgroundTasks program_background_tasks();
+
+// The monitor's settings with the tray refresh after every probe.
+services::MonitorSettings program_monitor_settings();
 
 Status setup_app(fw::App& app);
 Status setup_app(fw::App& app, const BackgroundTasks& tasks);

@@ -6,13 +6,6 @@
 
 namespace zepra::shell::texts {
 
-// What a record reader expected, named in its messages.
-inline constexpr std::string_view kOperationRecord = "struct OperationProgress";
-inline constexpr std::string_view kGameRecord = "struct GameEntry";
-inline constexpr std::string_view kOperationArray = "struct OperationProgress with 12 elements";
-inline constexpr std::string_view kGameArray = "struct GameEntry with 4 elements";
-inline constexpr std::string_view kList = "a list";
-
 // Tray menu.
 inline constexpr std::string_view kStatusReachable = "Serverstatus: Erreichbar";
 inline constexpr std::string_view kStatusUnreachable = "Serverstatus: Nicht erreichbar";

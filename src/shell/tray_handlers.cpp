@@ -1,9 +1,9 @@
 #include "shell/tray_handlers.hpp"
 
-#include "shell/desktop_state.hpp"
-#include "shell/records.hpp"
 #include "shell/tray_menu.hpp"
 #include "shell/windows.hpp"
+#include "state/desktop_state.hpp"
+#include "state/records.hpp"
 
 namespace zepra::shell {
 

@@ -1,7 +1,7 @@
 #include "shell/tray_menu.hpp"
 
-#include "shell/desktop_state.hpp"
 #include "shell/texts.hpp"
+#include "state/desktop_state.hpp"
 #include "support/ascii.hpp"
 
 namespace zepra::shell {

@@ -7,7 +7,7 @@
 
 #include "framework/app.hpp"
 #include "framework/menu.hpp"
-#include "shell/records.hpp"
+#include "state/records.hpp"
 #include "support/result.hpp"
 
 namespace zepra::shell {

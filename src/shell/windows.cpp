@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/desktop_state.hpp"
+#include "state/desktop_state.hpp"
 
 namespace zepra::shell {
 

@@ -17,6 +17,7 @@ add_executable(test_config_localhost
   ${ZEPRA_CONFIG_RUNTIME} ${ZEPRA_LOCALHOST_CONFIG})
 target_compile_definitions(test_config_localhost PRIVATE
   ZEPRA_TEST_UPDATE_PUBKEY="${ZEPRA_TEST_UPDATE_PUBKEY}")
+zepra_layer_include_dir(test_config_localhost config)
 target_link_libraries(test_config_localhost
   PRIVATE zepra_framework PkgConfig::BROTLI GTest::gtest_main zepra_warnings)
 gtest_discover_tests(test_config_localhost DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)

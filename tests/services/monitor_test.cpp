@@ -9,8 +9,7 @@
 
 #include "common/https_server.hpp"
 #include "framework/headless/harness.hpp"
-#include "shell/desktop_state.hpp"
-#include "shell/tray_menu.hpp"
+#include "state/desktop_state.hpp"
 
 namespace zepra::services {
 namespace {
@@ -147,21 +146,22 @@ TEST_F(Monitor, ProbesAgainOnlyAfterThirtySecondsWithOneConnection) {
   EXPECT_EQ(status_events().size(), 3u);  // unchanged results are still announced
 }
 
-TEST_F(Monitor, RefreshesTheTrayAfterEveryProbe) {
-  fw::TrayIconDefinition tray_spec;
-  tray_spec.id = shell::kTrayId;
-  ASSERT_TRUE(harness->app().create_tray(std::move(tray_spec)));
+TEST_F(Monitor, TellsItsListenerAfterEveryStoredProbe) {
+  std::vector<bool> seen;  // what the listener read back from the state
   answer(200);
-  start();
-  auto tray = harness->backend().tray_record(shell::kTrayId);
-  EXPECT_EQ(tray->menu_sets, 1);
-  EXPECT_EQ(tray->tooltip, "Serverstatus: Erreichbar");
+  MonitorSettings settings{.health_address = server.url("/healthz"),
+                           .timeout = 8s,
+                           .pause = 30s,
+                           .status_stored = [this, &seen](fw::App&) {
+                             seen.push_back(state->server_status.get().healthy);
+                           }};
+  harness->app().runtime().spawn([this, settings](std::stop_token stop) {
+    (void)run_reachability_monitor(harness->app(), stop, settings);
+  });
+  await_probe(1);
   answer(503);
   next_probe();
-  next_probe();
-  tray = harness->backend().tray_record(shell::kTrayId);
-  EXPECT_EQ(tray->menu_sets, 3);
-  EXPECT_EQ(tray->tooltip, "Serverstatus: Nicht erreichbar");
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
 TEST_F(Monitor, NotifiesOnlyOnTransitions) {

@@ -13,7 +13,7 @@
 #include "common/https_server.hpp"
 #include "framework/headless/harness.hpp"
 #include "services/transfers.hpp"
-#include "shell/desktop_state.hpp"
+#include "state/desktop_state.hpp"
 #include "support/downloads_folder.hpp"
 #include "support/scratch_dir.hpp"
 

@@ -18,7 +18,7 @@
 #include "framework/builder.hpp"
 #include "framework/headless/harness.hpp"
 #include "services/updates.hpp"
-#include "shell/desktop_state.hpp"
+#include "state/desktop_state.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace zepra::services::testing {

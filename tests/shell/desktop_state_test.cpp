@@ -1,4 +1,4 @@
-#include "shell/desktop_state.hpp"
+#include "state/desktop_state.hpp"
 
 #include <gtest/gtest.h>
 

@@ -31,30 +31,14 @@ else()
   message(FATAL_ERROR "ZEPRA_FUZZ needs clang or GCC")
 endif()
 
-# The program's own code again, instrumented; the framework stays as it is.
-get_target_property(_app_sources zepra_app SOURCES)
-get_target_property(_app_dir zepra_app SOURCE_DIR)
-set(_fuzz_app_sources)
-foreach(_src IN LISTS _app_sources)
-  if(IS_ABSOLUTE "${_src}")
-    list(APPEND _fuzz_app_sources "${_src}")
-  else()
-    list(APPEND _fuzz_app_sources "${_app_dir}/${_src}")
-  endif()
-endforeach()
-add_library(zepra_app_fuzz STATIC ${_fuzz_app_sources})
-add_dependencies(zepra_app_fuzz zepra_app)  # generated sources exist first
-target_include_directories(zepra_app_fuzz PUBLIC $<TARGET_PROPERTY:zepra_app,INCLUDE_DIRECTORIES>)
-target_compile_definitions(zepra_app_fuzz PUBLIC $<TARGET_PROPERTY:zepra_app,COMPILE_DEFINITIONS>)
-get_target_property(_app_libs zepra_app LINK_LIBRARIES)
-target_link_libraries(zepra_app_fuzz PUBLIC ${_app_libs})
-target_compile_options(zepra_app_fuzz PRIVATE ${_fuzz_compile})
+# The program's own layers again, instrumented; the framework stays as it is.
+zepra_add_program_layers(_fuzz "${ZEPRA_PANEL_HOST}" "${ZEPRA_CONFIG_GENERATED}" ${_fuzz_compile})
 
 add_executable(fuzz_dispatch ${_fuzz_dir}/dispatch_fuzz.cpp ${_fuzz_extra_sources})
 set_source_files_properties(${_fuzz_dir}/dispatch_fuzz.cpp PROPERTIES COMPILE_OPTIONS
                             "${_fuzz_compile}")
 target_link_options(fuzz_dispatch PRIVATE ${_fuzz_link})
-target_link_libraries(fuzz_dispatch PRIVATE zepra_app_fuzz zepra_framework_headless zepra_warnings
+target_link_libraries(fuzz_dispatch PRIVATE zepra_shell_fuzz zepra_framework_headless zepra_warnings
                                             ${_fuzz_runtime})
 
 # A short run with every test run; longer by hand, e.g.

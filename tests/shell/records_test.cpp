@@ -1,4 +1,4 @@
-#include "shell/records.hpp"
+#include "state/records.hpp"
 
 #include <gtest/gtest.h>
 

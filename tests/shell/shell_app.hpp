@@ -8,8 +8,8 @@
 #include "framework/headless/harness.hpp"
 #include "idle_tasks.hpp"
 #include "shell/app_builder.hpp"
-#include "shell/desktop_state.hpp"
 #include "shell/setup.hpp"
+#include "state/desktop_state.hpp"
 
 namespace zepra::shell::testing_support {
 

@@ -4,7 +4,7 @@
 
 #include "framework/headless/harness.hpp"
 #include "menu_lookup.hpp"
-#include "shell/desktop_state.hpp"
+#include "state/desktop_state.hpp"
 
 namespace zepra::shell {
 namespace {

@@ -15,9 +15,9 @@
 #include "page_probe.hpp"
 #include "recording_server.hpp"
 #include "shell/app_builder.hpp"
-#include "shell/desktop_state.hpp"
 #include "shell/dispatcher.hpp"
 #include "shell/windows.hpp"
+#include "state/desktop_state.hpp"
 
 namespace zepra::e2e {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/json.hpp"
-#include "shell/records.hpp"
+#include "state/records.hpp"
 
 namespace zepra::e2e {
 

@@ -16,10 +16,10 @@
 #include "framework/gtk/backend_factory.hpp"
 #include "page_probe.hpp"
 #include "shell/app_builder.hpp"
-#include "shell/desktop_state.hpp"
 #include "shell/dispatcher.hpp"
 #include "shell/quick_commands.hpp"
 #include "shell/windows.hpp"
+#include "state/desktop_state.hpp"
 #include "status_page_cases.hpp"
 #include "window_capture.hpp"
 

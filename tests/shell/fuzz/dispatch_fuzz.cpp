@@ -15,9 +15,9 @@
 #include "../idle_tasks.hpp"
 #include "framework/headless/harness.hpp"
 #include "shell/app_builder.hpp"
-#include "shell/desktop_state.hpp"
 #include "shell/dispatcher.hpp"
 #include "shell/operation_limits.hpp"
+#include "state/desktop_state.hpp"
 #include "support/utf8.hpp"
 
 namespace {

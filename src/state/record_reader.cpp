@@ -2,9 +2,9 @@
 #include <bitset>
 #include <limits>
 
-#include "shell/json_values.hpp"
-#include "shell/records.hpp"
-#include "shell/texts.hpp"
+#include "state/json_values.hpp"
+#include "state/records.hpp"
+#include "state/texts.hpp"
 
 namespace zepra::shell {
 
@@ -131,7 +131,7 @@ Result<R> from_array(const Json& array, const std::array<Field<R>, N>& fields,
 
 template <class R>
 Result<std::vector<R>> read_list(const Json& value, Result<R> (*read_one)(const Json&)) {
-  if (!value.is_array()) return fail(wrong_type_message(value, texts::kList));
+  if (!value.is_array()) return fail(wrong_type_message(value, state::texts::kList));
   std::vector<R> out;
   out.reserve(value.size());
   for (const auto& element : value) {
@@ -145,20 +145,20 @@ Result<std::vector<R>> read_list(const Json& value, Result<R> (*read_one)(const 
 }  // namespace
 
 Result<OperationProgress> read_operation_progress_from_object(const Json& value) {
-  return from_object(value, kOperationFields, texts::kOperationRecord);
+  return from_object(value, kOperationFields, state::texts::kOperationRecord);
 }
 
 Result<OperationProgress> read_operation_progress_from_array(const Json& value) {
-  return from_array(value, kOperationFields, kOperationFields.size(), texts::kOperationRecord,
-                    texts::kOperationArray);
+  return from_array(value, kOperationFields, kOperationFields.size(),
+                    state::texts::kOperationRecord, state::texts::kOperationArray);
 }
 
 Result<GameEntry> read_game_entry_from_object(const Json& value) {
-  return from_object(value, kGameFields, texts::kGameRecord);
+  return from_object(value, kGameFields, state::texts::kGameRecord);
 }
 
 Result<GameEntry> read_game_entry_from_array(const Json& value) {
-  return from_array(value, kGameFields, 3, texts::kGameRecord, texts::kGameArray);
+  return from_array(value, kGameFields, 3, state::texts::kGameRecord, state::texts::kGameArray);
 }
 
 // What is neither array nor object is refused by the object form, by type.

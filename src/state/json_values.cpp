@@ -1,4 +1,4 @@
-#include "shell/json_values.hpp"
+#include "state/json_values.hpp"
 
 namespace zepra::shell {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/records.hpp"
+#include "state/records.hpp"
 
 namespace zepra::shell {
 
