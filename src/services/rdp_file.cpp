@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "support/fd_io.hpp"
 #include "support/os_error.hpp"
 #include "support/process_launch.hpp"
 
@@ -46,20 +47,6 @@ void append_line(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-std::string error_text(int code) {
-  return support::os_error_text(code);
-}
-
 }  // namespace
 
 std::string rdp_file_content(std::string_view endpoint, std::string_view username) {
@@ -76,18 +63,22 @@ Result<fs::path> write_rdp_file(const fs::path& folder, std::string_view file_na
                                 std::string_view content) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) return fail(error_text(ec.value()));
+  if (ec) return fail(support::os_error_text(ec.value()));
 
   fs::path target = folder / file_name;
   std::string temp = (folder / ("." + std::string(file_name) + ".XXXXXX")).string();
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(error_text(errno));
-  int code = write_all(fd, content);
-  if (close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 && rename(temp.c_str(), target.c_str()) != 0) code = errno;
-  if (code != 0) {
+  support::UniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
+  if (!fd) return fail(support::os_error_text(errno));
+  Status written = support::write_all(fd.get(), content);
+  if (auto closed = support::close_checked(std::move(fd)); !closed && written) {
+    written = std::move(closed);
+  }
+  if (written && rename(temp.c_str(), target.c_str()) != 0) {
+    written = fail(support::os_error_text(errno));
+  }
+  if (!written) {
     unlink(temp.c_str());
-    return fail(error_text(code));
+    return fail(std::move(written.error()));
   }
   return target;
 }

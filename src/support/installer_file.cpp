@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "support/fd_io.hpp"
 #include "support/os_error.hpp"
 
 namespace zepra::support {
@@ -35,29 +36,17 @@ Result<std::string> random_hex(std::size_t bytes) {
   return hex;
 }
 
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(os_error_text(errno));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
 // Creates the file exclusively; a clash with an existing name only means another try.
 Result<std::filesystem::path> create_file(const std::filesystem::path& directory,
-                                          std::string_view extension, int& fd) {
+                                          std::string_view extension, UniqueFd& fd) {
   constexpr int kAttempts = 8;
   int last_error = EEXIST;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     auto suffix = random_hex(16);
     if (!suffix) return fail(suffix.error());
     std::filesystem::path path = directory / ("zepra-update-" + *suffix + std::string(extension));
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) return path;
+    fd.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd) return path;
     last_error = errno;
     if (last_error != EEXIST) break;
   }
@@ -78,14 +67,14 @@ Result<InstallerFile> write_installer(const Installer& installer,
   if (::mkdtemp(pattern.data()) == nullptr) return fail(os_error_text(errno));
   InstallerFile result{installer.kind, pattern, {}};
 
-  int fd = -1;
+  UniqueFd fd;
   auto path = create_file(result.directory, installer_extension(installer.kind), fd);
   if (!path) {
     ::rmdir(result.directory.c_str());
     return fail(path.error());
   }
-  Status filled = fill_file(fd, installer.bytes);
-  if (::close(fd) != 0 && filled) filled = fail(os_error_text(errno));
+  Status filled = fill_file(fd.get(), installer.bytes);
+  if (auto closed = close_checked(std::move(fd)); !closed && filled) filled = std::move(closed);
   if (!filled) {
     ::unlink(path->c_str());
     ::rmdir(result.directory.c_str());

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <expected>
 #include <ranges>
 
+#include "support/fd_io.hpp"
 #include "support/os_error.hpp"
 
 namespace zepra::support {
@@ -22,10 +22,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kSystemFolders[] = {"/usr/local/sbin", "/usr/local/bin", "/usr/sbin",
                                                "/usr/bin",        "/sbin",          "/bin"};
 
-using Found = std::expected<fs::path, int>;  // error: an errno value
-
-Found find_program(const std::string& program) {
-  if (program.empty()) return std::unexpected(ENOENT);
+Result<fs::path> find_program(const std::string& program) {
+  if (program.empty()) return fail(os_error_text(ENOENT));
   if (program.find('/') != std::string::npos) return fs::path(program);
   const char* path_variable = std::getenv("PATH");
   bool denied = false;
@@ -37,20 +35,12 @@ Found find_program(const std::string& program) {
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
     denied = true;
   }
-  return std::unexpected(denied ? EACCES : ENOENT);
+  return fail(os_error_text(denied ? EACCES : ENOENT));
 }
 
 // Only async-signal-safe calls from here on: the child of a threaded process.
 [[noreturn]] void write_errno_and_exit(int fd, int code, int status) {
-  const char* bytes = reinterpret_cast<const char*>(&code);
-  std::size_t left = sizeof code;
-  while (left > 0) {
-    ssize_t n = write(fd, bytes, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  (void)write_all_raw(fd, &code, sizeof code);
   _exit(status);
 }
 
@@ -71,15 +61,7 @@ Found find_program(const std::string& program) {
 // which means the exec succeeded.
 int read_start_error(int fd) {
   int code = 0;
-  char* bytes = reinterpret_cast<char*>(&code);
-  std::size_t got = 0;
-  while (got < sizeof code) {
-    ssize_t n = read(fd, bytes + got, sizeof code - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return got == sizeof code ? code : 0;
+  return read_full_raw(fd, &code, sizeof code) == sizeof code ? code : 0;
 }
 
 }  // namespace
@@ -104,8 +86,8 @@ std::optional<fs::path> own_executable_folder() {
 }
 
 Status launch_detached(const std::string& program, const std::vector<std::string>& args) {
-  Found path = find_program(program);
-  if (!path) return fail(os_error_text(path.error()));
+  auto path = find_program(program);
+  if (!path) return fail(std::move(path.error()));
 
   // Everything the children use is built before forking.
   std::vector<std::string> words;

@@ -4,11 +4,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <expected>
+#include <optional>
 #include <system_error>
 
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/gtk/facilities/xdg_autostart.hpp"
+#include "support/fd_io.hpp"
 #include "support/os_error.hpp"
 
 namespace zepra::fw::gtk {
@@ -17,47 +18,28 @@ namespace {
 
 constexpr const char* kNoHome = "neither XDG_CONFIG_HOME nor HOME names a folder";
 
-// The error is the errno value, so that a missing file can be told apart.
-std::expected<std::string, int> read_file(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(errno);
-  std::string text;
-  char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      return std::unexpected(err);
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
+// A missing entry reads as none: launch at login is simply off.
+Result<std::optional<std::string>> read_entry(const std::filesystem::path& path) {
+  support::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
+    if (errno == ENOENT) return std::nullopt;
+    return fail(support::os_error_text(errno));
   }
-  ::close(fd);
-  return text;
-}
-
-Status write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(support::os_error_text(errno));
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
+  return support::read_all(fd.get());
 }
 
 // Written beside the target and renamed over it, so that a reader (the
 // desktop at login) never sees half an entry.
 Status replace_file(const std::filesystem::path& target, std::string_view text) {
   std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(support::os_error_text(errno));
-  Status written = write_all(fd, text);
-  if (written && ::fchmod(fd, 0644) != 0) written = fail(support::os_error_text(errno));
-  if (written && ::fsync(fd) != 0) written = fail(support::os_error_text(errno));
-  if (::close(fd) != 0 && written) written = fail(support::os_error_text(errno));
+  support::UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!fd) return fail(support::os_error_text(errno));
+  Status written = support::write_all(fd.get(), text);
+  if (written && ::fchmod(fd.get(), 0644) != 0) written = fail(support::os_error_text(errno));
+  if (written && ::fsync(fd.get()) != 0) written = fail(support::os_error_text(errno));
+  if (auto closed = support::close_checked(std::move(fd)); !closed && written) {
+    written = std::move(closed);
+  }
   if (written && ::rename(temp.c_str(), target.c_str()) != 0)
     written = fail(support::os_error_text(errno));
   if (!written) ::unlink(temp.c_str());
@@ -75,12 +57,9 @@ class XdgAutostart final : public Autostart {
 
   Result<bool> is_enabled() override {
     if (!folder_) return fail(folder_.error());
-    auto text = read_file(entry_path());
-    if (!text) {
-      if (text.error() == ENOENT) return false;
-      return fail(support::os_error_text(text.error()));
-    }
-    return autostart_entry_switched_on(*text);
+    auto text = read_entry(entry_path());
+    if (!text) return fail(std::move(text.error()));
+    return *text && autostart_entry_switched_on(**text);
   }
 
   Status enable() override {
