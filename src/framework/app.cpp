@@ -7,6 +7,7 @@
 #include "framework/access.hpp"
 #include "framework/backend_texts.hpp"
 #include "framework/core_commands.hpp"
+#include "framework/escaped_exception.hpp"
 #include "framework/event_hub.hpp"
 #include "framework/json_depth.hpp"
 
@@ -23,6 +24,7 @@ void contained(F hook) {
   try {
     hook();
   } catch (...) {
+    report_escaped_exception("an event hook");
   }
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "framework/escaped_exception.hpp"
 #include "framework/unavailable.hpp"
 
 namespace zepra::fw {
@@ -28,6 +29,7 @@ class ContainedShortcuts final : public GlobalShortcut {
       try {
         if (handler) handler(s);
       } catch (...) {
+        report_escaped_exception("the shortcut handler");
       }
     });
   }
@@ -113,7 +115,7 @@ Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<
           try {
             callback(*raw, std::move(a), std::move(cwd));
           } catch (...) {
-            // Runs inside the loop and reports to no one; the loop goes on.
+            report_escaped_exception("the second-start handler");
           }
         });
   } else {

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/escaped_exception.hpp"
+
 namespace zepra::fw {
 
 // A pool that grows when every thread is busy: tasks such as the monitor run
@@ -56,7 +58,7 @@ class Runtime::Pool {
       try {
         job(stop_.get_token());
       } catch (...) {
-        // A task's failure ends that task only.
+        report_escaped_exception("a background task");  // it ends that task only
       }
     }
   }

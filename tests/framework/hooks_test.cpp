@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <stdexcept>
 
 #include "framework/headless/harness.hpp"
+#include "framework/runtime.hpp"
 
 namespace zepra::fw {
 namespace {
@@ -30,12 +32,33 @@ TEST(Hooks, ThrowingHooksLeaveTheLoopRunning) {
   auto h = Harness::start(std::move(b), headless::test_context());
   ASSERT_TRUE(h);
   auto& harness = **h;
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(harness.backend().request_close("widget"));  // vetoed before the throw
   harness.backend().click_tray_item("t", "x");
   harness.backend().tray_icon_event("t", TrayIconEvent{});
   harness.backend().second_start({"zepra"}, "/");
   harness.backend().press_shortcut("Ctrl+Alt+D", ShortcutState::Pressed);
   EXPECT_EQ(harness.call("main", "zepra://localhost/", "plugin:app|version").value, "1.0.16");
+  // Each can only be a bug, so each is named rather than swallowed.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "an event hook ended with an exception: window hook\n"
+            "an event hook ended with an exception: an exception of unknown type\n"
+            "an event hook ended with an exception: icon\n"
+            "the second-start handler ended with an exception: an exception of unknown type\n"
+            "the shortcut handler ended with an exception: an exception of unknown type\n");
+}
+
+TEST(Hooks, AThrowingTaskIsNamedAndThePoolGoesOn) {
+  testing::internal::CaptureStderr();
+  {
+    Runtime runtime(std::make_shared<SystemClock>());
+    runtime.spawn([](std::stop_token) { throw std::runtime_error("task"); });
+    std::promise<void> ran;
+    runtime.spawn([&ran](std::stop_token) { ran.set_value(); });
+    ran.get_future().wait();
+  }  // joins the workers, so the report has been written
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "a background task ended with an exception: task\n");
 }
 
 TEST(Hooks, ASetupHookThrowingAnythingFailsTheStartWith101) {
