@@ -1,7 +1,6 @@
 #include "support/semver.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <ranges>
 
 #include "support/ascii.hpp"
@@ -25,20 +24,14 @@ std::string invalid(std::string_view text, std::string_view why) {
   return message;
 }
 
-Result<std::uint64_t> parse_core_number(std::string_view full, std::string_view part,
+Result<VersionNumber> parse_core_number(std::string_view full, std::string_view part,
                                         std::string_view name) {
   if (!is_numeric(part)) {
     return fail(invalid(full, std::string(name) + " version is not a number"));
   }
-  if (part.size() > 1 && part.front() == '0') {
-    return fail(invalid(full, std::string(name) + " version has a leading zero"));
-  }
-  std::uint64_t value = 0;
-  auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-  if (ec != std::errc{} || end != part.data() + part.size()) {
-    return fail(invalid(full, std::string(name) + " version is too large"));
-  }
-  return value;
+  auto number = VersionNumber::from_digits(part);
+  if (!number) return fail(invalid(full, std::string(name) + " version has a leading zero"));
+  return *number;
 }
 
 Result<std::vector<std::string>> parse_identifiers(std::string_view full, std::string_view part,
@@ -81,6 +74,13 @@ std::strong_ordering compare_identifier(const std::string& a, const std::string&
 }
 
 }  // namespace
+
+std::optional<VersionNumber> VersionNumber::from_digits(std::string_view digits) {
+  if (!is_numeric(digits) || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+  VersionNumber number;
+  number.digits_ = digits;
+  return number;
+}
 
 std::weak_ordering operator<=>(const SemanticVersion& a, const SemanticVersion& b) {
   if (auto c = a.major <=> b.major; c != 0) return c;
@@ -148,8 +148,7 @@ Result<SemanticVersion> parse_semver(std::string_view text) {
 }
 
 std::string to_string(const SemanticVersion& version) {
-  std::string text = std::to_string(version.major) + '.' + std::to_string(version.minor) + '.' +
-                     std::to_string(version.patch);
+  std::string text = version.major.text() + '.' + version.minor.text() + '.' + version.patch.text();
   auto append = [&text](char lead, const std::vector<std::string>& ids) {
     for (std::size_t i = 0; i < ids.size(); ++i) {
       text += i == 0 ? lead : '.';

@@ -12,8 +12,10 @@ namespace zepra::support {
 // non-special scheme), the text percent-encoded but otherwise as given.
 [[nodiscard]] Result<std::string> parse_host(std::string_view input, bool is_opaque);
 
-// A domain (already percent-decoded) in its ASCII form: ASCII labels lowered, other labels
-// through IDNA non-transitional processing; fails on code points no domain may hold.
+// A domain (already percent-decoded) in its ASCII form: UTS #46 processing with the flags
+// URLs use (hyphens and lengths unchecked, bidi and joiner rules checked, non-transitional),
+// then a check for code points no domain may hold. An all-ASCII domain without "xn--"
+// labels is only lowered.
 [[nodiscard]] Result<std::string> domain_to_ascii(std::string_view domain);
 
 }  // namespace zepra::support

@@ -61,7 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"mailto:panel.zepra.example/api/transfer/x", kForeign, false},
         AddressCase{"/api/transfer/x", kInvalid, false}, AddressCase{"", kInvalid, false},
         AddressCase{"https://", kInvalid, false},
-        AddressCase{"https://panel zepra/api/transfer/x", kInvalid, false}));
+        AddressCase{"https://panel zepra/api/transfer/x", kInvalid, false},
+        // Hosts that parse as international domains are foreign, not invalid.
+        AddressCase{"https://%e2%98%83/api/transfer/x", kForeign, false},
+        AddressCase{"https://panel.zepra.example.☃/api/transfer/x", kForeign, false},
+        AddressCase{"https://-panel-.zepra.example/api/transfer/x", kForeign, false},
+        AddressCase{"https://pa--nel.zepra.example/api/transfer/x", kForeign, false},
+        AddressCase{"https://xn--ls8h/api/transfer/x", kForeign, false},
+        // Full-width letters map onto the panel host itself.
+        AddressCase{"https://ｐａｎｅｌ.zepra.example/api/transfer/x",
+                    "https://panel.zepra.example/api/transfer/x", true},
+        AddressCase{"https://xn--/api/transfer/x", kInvalid, false},
+        AddressCase{"https://xn--a.zepra.example/api/transfer/x", kInvalid, false}));
 
 }  // namespace
 }  // namespace zepra::services

@@ -61,7 +61,6 @@ TEST(SemverTest, RejectsInvalidTexts) {
                            "a.b.c",
                            "1..3",
                            "1.2.3-beta+exp+more",
-                           "18446744073709551616.0.0",
                            "1.2.3\n",
                            "１.2.3"}) {
     auto parsed = parse_semver(text);
@@ -93,6 +92,46 @@ TEST(SemverTest, OrdersByPrecedence) {
 TEST(SemverTest, LongNumericPreReleaseIdentifiersCompareAsNumbers) {
   EXPECT_LT(v("1.0.0-99999999999999999999"), v("1.0.0-100000000000000000000"));
   EXPECT_LT(v("1.0.0-100000000000000000000"), v("1.0.0-a"));
+}
+
+TEST(SemverTest, NumericIdentifiersHaveNoSizeLimit) {
+  for (const char* text :
+       {"99999999999999999999999.999999999999999999.99999999999999999", "18446744073709551616.0.0",
+        "0.18446744073709551616.0", "1.0.100000000000000000000000000000000000000"}) {
+    auto parsed = parse_semver(text);
+    ASSERT_TRUE(parsed.has_value()) << text << ": " << parsed.error();
+    EXPECT_EQ(to_string(*parsed), text);
+  }
+  EXPECT_EQ(v("99999999999999999999999.1.2").major.text(), "99999999999999999999999");
+  EXPECT_FALSE(parse_semver("018446744073709551616.0.0"));
+}
+
+TEST(SemverTest, LongCoreNumbersCompareByValue) {
+  // Each entry ranks strictly below the next.
+  const std::vector<std::string> ascending = {
+      "9.0.0",
+      "18446744073709551615.0.0",
+      "18446744073709551616.0.0",
+      "99999999999999999999999.999999999999999999.99999999999999999",
+      "99999999999999999999999.1000000000000000000.0",
+      "100000000000000000000000.0.0-rc.1",
+      "100000000000000000000000.0.0",
+  };
+  for (std::size_t i = 0; i < ascending.size(); ++i) {
+    for (std::size_t j = 0; j < ascending.size(); ++j) {
+      const auto order = v(ascending[i]) <=> v(ascending[j]);
+      EXPECT_EQ(order < 0, i < j) << ascending[i] << " vs " << ascending[j];
+      EXPECT_EQ(order == 0, i == j) << ascending[i] << " vs " << ascending[j];
+    }
+  }
+}
+
+TEST(SemverTest, OnlyHigherVersionsAreNewerThanTheRunningOne) {
+  const SemanticVersion running = v("1.0.16");
+  for (const char* newer : {"1.0.17", "1.1.0", "2.0.0-rc.1", "1.0.100000000000000000000"})
+    EXPECT_GT(v(newer), running) << newer;
+  for (const char* not_newer : {"1.0.16", "1.0.16+build.2", "1.0.16-rc.1", "1.0.9", "0.99.99"})
+    EXPECT_FALSE(v(not_newer) > running) << not_newer;
 }
 
 TEST(SemverTest, BuildMetadataIsIgnoredForPrecedenceButNotForEquality) {
