@@ -22,21 +22,35 @@ std::string with_detail(std::string_view text, std::string_view detail) {
   return message;
 }
 
-// Lines end with LF or CRLF; empty lines after the content are tolerated,
-// anything else after it is not.
-Result<std::vector<std::string_view>> content_lines(std::string_view text, std::size_t count,
-                                                    std::string_view error_text) {
-  std::vector<std::string_view> lines;
+// The minisign tool reads the comment lines into fixed buffers and refuses a line, its
+// line end included, that does not fit; it never writes a trusted comment that long.
+constexpr std::size_t kMaxUntrustedCommentLine = 1023;
+constexpr std::size_t kMaxTrustedCommentLine = 8191;
+
+struct Line {
+  std::string_view text;  // without its line end
+  std::size_t size;       // with its line end
+};
+
+// Lines end with LF or CRLF; empty lines after the content are tolerated, anything else
+// after it is not: no signature the tool writes carries more, and text that no signature
+// covers has no business in the file.
+Result<std::vector<Line>> content_lines(std::string_view text, std::size_t count,
+                                        std::string_view error_text) {
+  std::vector<Line> lines;
   while (!text.empty()) {
     const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    Line line{text.substr(0, end), end == std::string_view::npos ? text.size() : end + 1};
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.text.ends_with('\r')) line.text.remove_suffix(1);
     lines.push_back(line);
   }
-  while (lines.size() > count && lines.back().empty()) lines.pop_back();
+  while (lines.size() > count && lines.back().text.empty()) lines.pop_back();
   if (lines.size() < count) return fail(with_detail(error_text, "lines are missing"));
   if (lines.size() > count) return fail(with_detail(error_text, "unexpected text after the end"));
+  if (lines[0].size > kMaxUntrustedCommentLine) {
+    return fail(with_detail(error_text, "the untrusted comment is too long"));
+  }
   return lines;
 }
 
@@ -73,11 +87,11 @@ Result<MinisignPublicKey> parse_minisign_public_key_line(std::string_view key_li
 Result<MinisignPublicKey> parse_minisign_public_key_file(std::string_view file_text) {
   auto lines = content_lines(file_text, 2, minisign_text::kInvalidPublicKey);
   if (!lines) return fail(lines.error());
-  if (!(*lines)[0].starts_with(kUntrustedPrefix)) {
+  if (!(*lines)[0].text.starts_with(kUntrustedPrefix)) {
     return fail(with_detail(minisign_text::kInvalidPublicKey,
                             "the first line is not an untrusted comment"));
   }
-  return parse_minisign_public_key_line((*lines)[1]);
+  return parse_minisign_public_key_line((*lines)[1].text);
 }
 
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view encoded_file) {
@@ -89,7 +103,8 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view encoded_fil
 Result<MinisignSignature> parse_minisign_signature_file(std::string_view file_text) {
   auto lines = content_lines(file_text, 4, minisign_text::kInvalidEncoding);
   if (!lines) return fail(lines.error());
-  const auto& l = *lines;
+  const std::string_view l[] = {(*lines)[0].text, (*lines)[1].text, (*lines)[2].text,
+                                (*lines)[3].text};
   if (!l[0].starts_with(kUntrustedPrefix)) {
     return fail(
         with_detail(minisign_text::kInvalidEncoding, "the first line is not an untrusted comment"));
@@ -98,7 +113,12 @@ Result<MinisignSignature> parse_minisign_signature_file(std::string_view file_te
     return fail(
         with_detail(minisign_text::kInvalidEncoding, "the third line is not a trusted comment"));
   }
+  if ((*lines)[2].size > kMaxTrustedCommentLine) {
+    return fail(with_detail(minisign_text::kInvalidEncoding, "the trusted comment is too long"));
+  }
 
+  // Strict Base64, unused bits included: the tool never sets them, and with one spelling
+  // per signature a file cannot be altered without its signature breaking.
   auto signature = base64_decode(l[1]);
   if (!signature)
     return fail(std::string(minisign_text::kUndecodableSignature) + signature.error());

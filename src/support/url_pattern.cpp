@@ -1,5 +1,7 @@
 #include "support/url_pattern.hpp"
 
+#include <vector>
+
 #include "support/url_pattern_component.hpp"
 
 namespace zepra::support {
@@ -27,31 +29,32 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInit& init) {
   std::string port = init.port.value_or("*");
   if (default_port(protocol) && port == std::to_string(*default_port(protocol))) port.clear();
 
-  UrlPattern pattern;
-  auto compiled = compile_pattern_component(protocol, PatternComponentKind::protocol, false);
-  if (!compiled) return fail(compiled.error());
-  pattern.protocol_ = std::move(*compiled);
-  const bool special = matches_special_scheme(pattern.protocol_);
+  auto compiled_protocol =
+      compile_pattern_component(protocol, PatternComponentKind::protocol, false);
+  if (!compiled_protocol) return fail(compiled_protocol.error());
+  const bool special = matches_special_scheme(*compiled_protocol);
 
   const struct {
     std::string text;
     PatternComponentKind kind;
-    Component& target;
   } rest[] = {
-      {init.username.value_or("*"), PatternComponentKind::username, pattern.username_},
-      {init.password.value_or("*"), PatternComponentKind::password, pattern.password_},
-      {init.hostname.value_or("*"), PatternComponentKind::hostname, pattern.hostname_},
-      {port, PatternComponentKind::port, pattern.port_},
-      {init.pathname.value_or("*"), PatternComponentKind::pathname, pattern.pathname_},
-      {strip_prefix(init.search.value_or("*"), '?'), PatternComponentKind::search, pattern.search_},
-      {strip_prefix(init.hash.value_or("*"), '#'), PatternComponentKind::hash, pattern.hash_},
+      {init.username.value_or("*"), PatternComponentKind::username},
+      {init.password.value_or("*"), PatternComponentKind::password},
+      {init.hostname.value_or("*"), PatternComponentKind::hostname},
+      {port, PatternComponentKind::port},
+      {init.pathname.value_or("*"), PatternComponentKind::pathname},
+      {strip_prefix(init.search.value_or("*"), '?'), PatternComponentKind::search},
+      {strip_prefix(init.hash.value_or("*"), '#'), PatternComponentKind::hash},
   };
+  std::vector<Component> compiled;
   for (const auto& component : rest) {
     auto result = compile_pattern_component(component.text, component.kind, special);
     if (!result) return fail(result.error());
-    component.target = std::move(*result);
+    compiled.push_back(std::move(*result));
   }
-  return pattern;
+  return UrlPattern(std::move(*compiled_protocol), std::move(compiled[0]), std::move(compiled[1]),
+                    std::move(compiled[2]), std::move(compiled[3]), std::move(compiled[4]),
+                    std::move(compiled[5]), std::move(compiled[6]));
 }
 
 bool UrlPattern::test(std::string_view url) const {

@@ -29,8 +29,9 @@ struct UrlPatternInit {
 [[nodiscard]] Result<UrlPatternInit> parse_url_pattern_string(std::string_view text);
 
 // A URL pattern in the URL Pattern standard's syntax, limited to literal text, "\"
-// escapes and the "*" wildcard (any run of characters, the empty one included); named
-// groups, regular expressions, "{...}" and modifiers are refused when built.
+// escapes and the "*" wildcard (any run of characters, the empty one included), which may
+// carry a "*" modifier of its own ("**"); named groups, regular expressions, "{...}" and
+// other modifiers are refused when built. Every pattern comes from `create`.
 class UrlPattern {
  public:
   // From one string, which must name a protocol (there is no base URL).
@@ -43,23 +44,51 @@ class UrlPattern {
   [[nodiscard]] bool test(const Url& url) const;
 
   // Each component's pattern text in canonical form.
-  const std::string& protocol() const { return protocol_.text; }
-  const std::string& username() const { return username_.text; }
-  const std::string& password() const { return password_.text; }
-  const std::string& hostname() const { return hostname_.text; }
-  const std::string& port() const { return port_.text; }
-  const std::string& pathname() const { return pathname_.text; }
-  const std::string& search() const { return search_.text; }
-  const std::string& hash() const { return hash_.text; }
+  const std::string& protocol() const { return protocol_.text(); }
+  const std::string& username() const { return username_.text(); }
+  const std::string& password() const { return password_.text(); }
+  const std::string& hostname() const { return hostname_.text(); }
+  const std::string& port() const { return port_.text(); }
+  const std::string& pathname() const { return pathname_.text(); }
+  const std::string& search() const { return search_.text(); }
+  const std::string& hash() const { return hash_.text(); }
 
-  // Pieces of literal text with a wildcard between each two.
-  struct Component {
-    std::vector<std::string> literals;
-    std::string text;
+  // One component: literal text and wildcards, in the order the pattern gives them.
+  class Component {
+   public:
+    enum class Piece {
+      literal,
+      any,             // "*": any run of characters, the empty one included
+      slash_then_any,  // "/**" in a path: nothing, or "/" and any run after it
+    };
+    struct Part {
+      Piece piece;
+      std::string text;  // the literal's canonical text
+    };
+
+    Component(std::vector<Part> parts, std::string text)
+        : parts_(std::move(parts)), text_(std::move(text)) {}
+
+    const std::string& text() const { return text_; }
     bool matches(std::string_view value) const;
+
+   private:
+    std::vector<Part> parts_;
+    std::string text_;
   };
 
  private:
+  UrlPattern(Component protocol, Component username, Component password, Component hostname,
+             Component port, Component pathname, Component search, Component hash)
+      : protocol_(std::move(protocol)),
+        username_(std::move(username)),
+        password_(std::move(password)),
+        hostname_(std::move(hostname)),
+        port_(std::move(port)),
+        pathname_(std::move(pathname)),
+        search_(std::move(search)),
+        hash_(std::move(hash)) {}
+
   Component protocol_;
   Component username_;
   Component password_;

@@ -1,6 +1,8 @@
 #include "support/url_pattern_component.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/ascii.hpp"
 #include "support/url_host.hpp"
@@ -25,14 +27,46 @@ Result<std::string> canonicalize_protocol(std::string_view text) {
   return out;
 }
 
-Result<std::string> canonicalize_port(std::string_view text) {
-  unsigned long port = 0;
+// Tabs and newlines vanish from any URL text before it is read.
+std::string without_tabs_and_newlines(std::string_view text) {
+  std::string out;
   for (const char c : text) {
-    if (!is_ascii_digit(c)) return fail("invalid port in URL pattern");
-    port = port * 10 + static_cast<unsigned long>(c - '0');
+    if (c != '\t' && c != '\n' && c != '\r') out += c;
+  }
+  return out;
+}
+
+// Read as a URL's port on its own: the digits up to the first other character.
+Result<std::string> canonicalize_port(std::string_view text) {
+  const std::string cleaned = without_tabs_and_newlines(text);
+  unsigned long port = 0;
+  std::size_t digits = 0;
+  for (; digits < cleaned.size() && is_ascii_digit(cleaned[digits]); ++digits) {
+    port = port * 10 + static_cast<unsigned long>(cleaned[digits] - '0');
     if (port > 65535) return fail("port out of range in URL pattern");
   }
+  if (digits == 0) return fail("invalid port in URL pattern");
   return std::to_string(port);
+}
+
+// Read as a URL's host on its own: it ends where a path, query or fragment would begin,
+// and a ":" outside brackets (a port) makes it invalid.
+Result<std::string> canonicalize_hostname(std::string_view text, bool special_protocol) {
+  const std::string cleaned = without_tabs_and_newlines(text);
+  std::string host;
+  bool inside_brackets = false;
+  for (const char c : cleaned) {
+    if (c == ':' && !inside_brackets) return fail("invalid hostname in URL pattern");
+    if (c == '/' || c == '?' || c == '#' || (special_protocol && c == '\\')) break;
+    if (c == '[') inside_brackets = true;
+    if (c == ']') inside_brackets = false;
+    host += c;
+  }
+  if (host.empty()) {
+    if (special_protocol) return fail("invalid hostname in URL pattern");
+    return host;
+  }
+  return parse_host(host, !special_protocol);
 }
 
 Result<std::string> canonicalize_ipv6_hostname(std::string_view text) {
@@ -67,7 +101,7 @@ Result<std::string> canonicalize_pathname(std::string_view text) {
 }
 
 Result<std::string> canonicalize(std::string_view text, PatternComponentKind kind,
-                                 bool special_protocol) {
+                                 bool special_protocol, bool ipv6_hostname) {
   if (text.empty()) return std::string();
   switch (kind) {
     case PatternComponentKind::protocol:
@@ -76,8 +110,8 @@ Result<std::string> canonicalize(std::string_view text, PatternComponentKind kin
     case PatternComponentKind::password:
       return percent_encode(text, PercentEncodeSet::userinfo);
     case PatternComponentKind::hostname:
-      if (text.front() == '[') return canonicalize_ipv6_hostname(text);
-      return parse_host(text, !special_protocol);
+      if (ipv6_hostname) return canonicalize_ipv6_hostname(text);
+      return canonicalize_hostname(text, special_protocol);
     case PatternComponentKind::port:
       return canonicalize_port(text);
     case PatternComponentKind::pathname:
@@ -101,6 +135,59 @@ std::string escape_pattern_text(std::string_view text) {
   return out;
 }
 
+// The hostname pattern decides once, from its start, whether it is an IPv6 literal: its
+// pieces between wildcards are not hostnames of their own.
+bool is_ipv6_hostname_pattern(std::string_view text) {
+  if (text.size() < 2) return false;
+  return text[0] == '[' || ((text[0] == '{' || text[0] == '\\') && text[1] == '[');
+}
+
+// A piece of the pattern as the pattern syntax sees it: literal text, or a wildcard with
+// the "/" before it (in a path) and an optional "*" modifier.
+struct SyntaxPart {
+  bool wildcard = false;
+  std::string value{};  // literal text, canonical
+  bool slash_prefix = false;
+  bool repeated = false;
+};
+
+// The canonical pattern text. A wildcard after literal text that ends in "/" is braced in
+// a path, since "/*" there would read as a wildcard with its own prefix.
+std::string pattern_text(const std::vector<SyntaxPart>& parts, PatternComponentKind kind) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const SyntaxPart& part = parts[i];
+    if (!part.wildcard) {
+      out += escape_pattern_text(part.value);
+      continue;
+    }
+    const bool braced = kind == PatternComponentKind::pathname && !part.slash_prefix && i > 0 &&
+                        !parts[i - 1].wildcard && parts[i - 1].value.ends_with('/');
+    if (braced) out += '{';
+    if (part.slash_prefix) out += '/';
+    out += '*';
+    if (braced) out += '}';
+    if (part.repeated) out += '*';
+  }
+  return out;
+}
+
+std::vector<UrlPattern::Component::Part> match_parts(const std::vector<SyntaxPart>& parts) {
+  using Piece = UrlPattern::Component::Piece;
+  std::vector<UrlPattern::Component::Part> out;
+  for (const SyntaxPart& part : parts) {
+    if (!part.wildcard) {
+      out.push_back({Piece::literal, part.value});
+    } else if (part.slash_prefix && part.repeated) {
+      out.push_back({Piece::slash_then_any, {}});
+    } else {
+      if (part.slash_prefix) out.push_back({Piece::literal, "/"});
+      out.push_back({Piece::any, {}});
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 Result<UrlPattern::Component> compile_pattern_component(std::string_view text,
@@ -108,29 +195,54 @@ Result<UrlPattern::Component> compile_pattern_component(std::string_view text,
                                                         bool special_protocol) {
   const auto tokens = tokenize_pattern(text, TokenizePolicy::strict);
   if (!tokens) return fail(tokens.error());
-  UrlPattern::Component component;
+  const bool ipv6_hostname =
+      kind == PatternComponentKind::hostname && is_ipv6_hostname_pattern(text);
+  std::vector<SyntaxPart> parts;
   std::string pending;
   const auto flush = [&]() -> Status {
-    auto canonical = canonicalize(pending, kind, special_protocol);
+    if (pending.empty()) return {};
+    auto canonical = canonicalize(pending, kind, special_protocol, ipv6_hostname);
     if (!canonical) return fail(canonical.error());
-    component.literals.push_back(std::move(*canonical));
+    parts.push_back({.value = std::move(*canonical)});
     pending.clear();
     return {};
   };
   for (std::size_t i = 0; i < tokens->size(); ++i) {
     const PatternToken& token = (*tokens)[i];
+    const PatternTokenType next =
+        i + 1 < tokens->size() ? (*tokens)[i + 1].type : PatternTokenType::end;
     switch (token.type) {
       case PatternTokenType::character:
+        // An unescaped "/" right before a wildcard in a path is that wildcard's prefix.
+        if (kind == PatternComponentKind::pathname && token.value == "/" &&
+            next == PatternTokenType::asterisk) {
+          if (auto flushed = flush(); !flushed) return fail(flushed.error());
+          parts.push_back({.wildcard = true, .value = {}, .slash_prefix = true});
+          ++i;
+        } else {
+          pending += token.value;
+          break;
+        }
+        [[fallthrough]];
+      case PatternTokenType::asterisk: {
+        if (token.type == PatternTokenType::asterisk) {
+          if (auto flushed = flush(); !flushed) return fail(flushed.error());
+          parts.push_back({.wildcard = true, .value = {}});
+        }
+        // A second "*" is the first one's modifier; "?" and "+" are not supported.
+        const PatternTokenType after =
+            i + 1 < tokens->size() ? (*tokens)[i + 1].type : PatternTokenType::end;
+        if (after == PatternTokenType::asterisk) {
+          parts.back().repeated = true;
+          ++i;
+        } else if (after == PatternTokenType::other_modifier) {
+          return fail("modifiers are not supported in URL patterns");
+        }
+        break;
+      }
       case PatternTokenType::escaped_character:
         pending += token.value;
         break;
-      case PatternTokenType::asterisk: {
-        const auto next = (*tokens)[i + 1].type;
-        if (next == PatternTokenType::asterisk || next == PatternTokenType::other_modifier)
-          return fail("modifiers are not supported in URL patterns");
-        if (auto flushed = flush(); !flushed) return fail(flushed.error());
-        break;
-      }
       case PatternTokenType::end:
         if (auto flushed = flush(); !flushed) return fail(flushed.error());
         break;
@@ -145,11 +257,7 @@ Result<UrlPattern::Component> compile_pattern_component(std::string_view text,
         return fail("invalid URL pattern");
     }
   }
-  for (std::size_t i = 0; i < component.literals.size(); ++i) {
-    if (i > 0) component.text += '*';
-    component.text += escape_pattern_text(component.literals[i]);
-  }
-  return component;
+  return UrlPattern::Component(match_parts(parts), pattern_text(parts, kind));
 }
 
 bool matches_special_scheme(const UrlPattern::Component& protocol) {
@@ -160,21 +268,41 @@ bool matches_special_scheme(const UrlPattern::Component& protocol) {
 }
 
 bool UrlPattern::Component::matches(std::string_view value) const {
-  const std::string& first = literals.front();
-  if (literals.size() == 1) return value == first;
-  const std::string& last = literals.back();
-  if (value.size() < first.size() + last.size()) return false;
-  if (!value.starts_with(first) || !value.ends_with(last)) return false;
-  // With only "*" between the pieces, taking each middle piece where it first fits
-  // leaves the most room for the rest.
-  std::size_t position = first.size();
-  const std::size_t end = value.size() - last.size();
-  for (std::size_t i = 1; i + 1 < literals.size(); ++i) {
-    const std::size_t found = value.find(literals[i], position);
-    if (found == std::string_view::npos || found + literals[i].size() > end) return false;
-    position = found + literals[i].size();
+  // The positions of `value` up to which the parts so far can match; a wildcard reaches
+  // every position from the first one reached, so this stays linear per part.
+  std::vector<bool> reached(value.size() + 1, false);
+  reached[0] = true;
+  for (const Part& part : parts_) {
+    std::vector<bool> next(value.size() + 1, false);
+    bool any_reached = false;
+    for (std::size_t p = 0; p <= value.size(); ++p) {
+      if (!reached[p]) continue;
+      switch (part.piece) {
+        case Piece::literal:
+          if (value.substr(p).starts_with(part.text)) {
+            next[p + part.text.size()] = true;
+            any_reached = true;
+          }
+          break;
+        case Piece::any:
+          std::fill(next.begin() + static_cast<std::ptrdiff_t>(p), next.end(), true);
+          any_reached = true;
+          p = value.size();
+          break;
+        case Piece::slash_then_any:
+          next[p] = true;
+          any_reached = true;
+          if (p < value.size() && value[p] == '/') {
+            std::fill(next.begin() + static_cast<std::ptrdiff_t>(p) + 1, next.end(), true);
+            p = value.size();
+          }
+          break;
+      }
+    }
+    if (!any_reached) return false;
+    reached = std::move(next);
   }
-  return true;
+  return reached[value.size()];
 }
 
 }  // namespace zepra::support

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
+#include <string>
+#include <type_traits>
 
 namespace zepra::support {
 namespace {
@@ -126,11 +129,11 @@ TEST(UrlPattern, RefusesTextsItCannotCompile) {
            "https://example.com/(a|b)",
            "https://example.com/{a}?",
            "https://example.com/a+",
-           "https://example.com/**",
+           "https://example.com/*+",
            "https://example.com/*?x",
            "https://exa mple.com/*",
            "https://example.com:99999/",
-           "https://example.com:8a/",
+           "https://example.com:a8/",
            "1https://x/",
            "https://example.com/\\",
        }) {
@@ -175,6 +178,138 @@ TEST(UrlPattern, BuildsFromComponents) {
   EXPECT_TRUE(any_port->test("https://example.com:8443/x?a#b"));
   EXPECT_FALSE(any_port->test("https://example.com:8443/x?a"));
 }
+
+struct ComponentCase {
+  const char* input;
+  std::optional<std::string> canonical;  // absent: the pattern is refused
+};
+
+const std::optional<std::string> kRefused;
+
+// Builds a pattern with protocol "https" and the one component `set` fills in.
+template <typename Set, typename Get>
+void expect_component(const ComponentCase& c, Set set, Get get) {
+  UrlPatternInit init{.protocol = "https"};
+  set(init, c.input);
+  const auto pattern = UrlPattern::create(init);
+  if (!c.canonical) {
+    EXPECT_FALSE(pattern.has_value()) << '"' << c.input << "\" gave \"" << get(*pattern) << '"';
+    return;
+  }
+  ASSERT_TRUE(pattern.has_value()) << '"' << c.input << "\": " << pattern.error();
+  EXPECT_EQ(get(*pattern), *c.canonical) << '"' << c.input << '"';
+}
+
+TEST(UrlPatternHostname, IsReadAsAUrlHostnameIs) {
+  for (const ComponentCase& c : std::initializer_list<ComponentCase>{
+           {"bad\nhostname", "badhostname"},
+           {"bad\thost\rname", "badhostname"},
+           {"example.com/ignoredpath", "example.com"},
+           {"example.com\\?query", "example.com"},
+           {"example.com#fragment", "example.com"},
+           {"example.com\\\\path", "example.com"},
+           {"EXAMPLE.com", "example.com"},
+           {"*.example.com/ignored", "*.example.com"},
+           {"%e2%98%83.example", "xn--n3h.example"},
+           {"example.com:8080", kRefused},
+           {"bad hostname", kRefused},
+           {"/path", kRefused},
+       }) {
+    expect_component(
+        c, [](UrlPatternInit& init, const char* v) { init.hostname = v; },
+        [](const UrlPattern& p) { return p.hostname(); });
+  }
+}
+
+TEST(UrlPatternHostname, AnIpv6LiteralWithWildcardsIsOneUnit) {
+  for (const ComponentCase& c : std::initializer_list<ComponentCase>{
+           {"[*\\:1]", "[*\\:1]"},
+           {"[\\:\\:AB]", "[\\:\\:ab]"},
+           {"[*\\:x]", kRefused},
+       }) {
+    expect_component(
+        c, [](UrlPatternInit& init, const char* v) { init.hostname = v; },
+        [](const UrlPattern& p) { return p.hostname(); });
+  }
+  const auto pattern =
+      UrlPattern::create(UrlPatternInit{.protocol = "https", .hostname = "[*\\:1]"});
+  ASSERT_TRUE(pattern.has_value()) << pattern.error();
+  EXPECT_TRUE(pattern->test("https://[::1]/"));
+  EXPECT_TRUE(pattern->test("https://[2001:db8::1]/x"));
+  EXPECT_FALSE(pattern->test("https://[::2]/"));
+}
+
+TEST(UrlPatternPort, StopsAtTheFirstNonDigit) {
+  for (const ComponentCase& c : std::initializer_list<ComponentCase>{
+           {"80 ", "80"},
+           {"8080/x", "8080"},
+           {"8a", "8"},
+           {"8\t0", "80"},
+           {"", ""},
+           {"*", "*"},
+           {"443", ""},
+           {" 80", kRefused},
+           {"a8", kRefused},
+           {"65536", kRefused},
+       }) {
+    expect_component(
+        c, [](UrlPatternInit& init, const char* v) { init.port = v; },
+        [](const UrlPattern& p) { return p.port(); });
+  }
+}
+
+TEST(UrlPatternWildcards, HaveTheirCanonicalText) {
+  for (const ComponentCase& c : std::initializer_list<ComponentCase>{
+           {"*\\/*", "*/{*}"},
+           {"/*", "/*"},
+           {"/foo/*", "/foo/*"},
+           {"/**", "/**"},
+           {"/api/**", "/api/**"},
+           {"**", "**"},
+           {"***", "***"},
+           {"/a\\*b", "/a\\*b"},
+           {"/*+", kRefused},
+           {"/*?", kRefused},
+       }) {
+    expect_component(
+        c, [](UrlPatternInit& init, const char* v) { init.pathname = v; },
+        [](const UrlPattern& p) { return p.pathname(); });
+  }
+  for (const ComponentCase& c : std::initializer_list<ComponentCase>{
+           {"**.example.com", "**.example.com"},
+           {"a\\/b*c", "a*c"},  // each literal piece ends at its "/"
+       }) {
+    expect_component(
+        c, [](UrlPatternInit& init, const char* v) { init.hostname = v; },
+        [](const UrlPattern& p) { return p.hostname(); });
+  }
+}
+
+TEST(UrlPatternWildcards, MatchAsTheirPatternSays) {
+  for (const MatchCase& c : std::initializer_list<MatchCase>{
+           // A repeated wildcard after "/" may also match nothing, the "/" included.
+           {"https://example.com/api/**", "https://example.com/api", true},
+           {"https://example.com/api/**", "https://example.com/api/", true},
+           {"https://example.com/api/**", "https://example.com/api/x/y", true},
+           {"https://example.com/api/**", "https://example.com/apix", false},
+           {"https://example.com/api/*", "https://example.com/api", false},
+           {"https://example.com/**", "https://example.com/", true},
+           {"https://**.example.com/*", "https://a.b.example.com/", true},
+           {"https://**.example.com/*", "https://example.com/", false},
+           {"https://example.com/*\\/*", "https://example.com/a/b", true},
+           {"https://example.com/*a*b*", "https://example.com/xaybz", true},
+           {"https://example.com/*a*b*", "https://example.com/xbya", false},
+           {"https://example.com/*ab*ab", "https://example.com/abab", true},
+       }) {
+    const auto pattern = UrlPattern::create(c.pattern);
+    ASSERT_TRUE(pattern.has_value()) << c.pattern << ": " << pattern.error();
+    EXPECT_EQ(pattern->test(c.url), c.matches) << c;
+  }
+}
+
+// A pattern exists only as `create` built it.
+static_assert(!std::is_default_constructible_v<UrlPattern>);
+static_assert(!std::is_default_constructible_v<UrlPattern::Component>);
 
 }  // namespace
 }  // namespace zepra::support
