@@ -1,6 +1,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "framework/gtk/facilities/factories.hpp"
@@ -31,7 +32,9 @@ void xdotool(const std::string& keys) {
 // Another program on the same display.
 class OtherClient {
  public:
-  OtherClient() : display_(XOpenDisplay(nullptr)) {}
+  OtherClient() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) throw std::runtime_error("cannot open the display");
+  }
   ~OtherClient() { XCloseDisplay(display_); }
 
   void grab(KeySym keysym, unsigned modifiers) {
