@@ -62,12 +62,14 @@ enum class DriveEnd { Done, Cancelled, TimedOut, Idle, HeadOnly, Broken };
 
 struct HttpClient::Impl {
   HttpClientOptions options;
-  // Declared first so it goes last: it holds the connection pool the easy handle uses.
+  // Before the pool, so it outlives every pooled connection: their TLS contexts point
+  // to it, and closing them at the pool's end still calls into it.
+  TlsCloseWatch tls_close;
+  // Declared before the easy handle so it goes after it: it holds the connection pool
+  // the easy handle uses.
   std::unique_ptr<CURLM, MultiDeleter> multi;
   std::unique_ptr<CURL, EasyDeleter> easy;
   std::atomic<bool> busy{false};
-  // Outlives every connection in the pool: their TLS contexts point to it.
-  TlsCloseWatch tls_close;
 
   std::expected<HttpResponseHead, HttpError> send(const HttpRequest& request, std::stop_token stop);
 
