@@ -111,8 +111,9 @@ std::unique_ptr<Updater> make_release_updater(const AppContext& context, Install
 }
 
 std::unique_ptr<Updater> make_updater(const AppContext& context, InstallerStarter& starter,
-                                      std::function<void(int)> exit) {
-  return make_release_updater(context, starter, std::move(exit), support::default_temp_root());
+                                      std::function<void(int)> exit, UpdaterOptions options) {
+  return make_release_updater(context, starter, std::move(exit), support::default_temp_root(),
+                              options.idle_limit);
 }
 
 }  // namespace zepra::fw

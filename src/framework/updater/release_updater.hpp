@@ -14,11 +14,7 @@ namespace zepra::fw {
 // The update facility over the context's manifest address and public key,
 // writing installers under `temp_root`. make_updater uses the system's
 // temporary folder; tests pass a folder of their own to see what was written.
-//
-// A manifest or package download that receives no byte for `idle_limit` ends with the
-// HTTP client's error, so a server that stalls never holds the update flag for good;
-// the program uses kUpdateIdleLimit, tests a short limit.
-inline constexpr std::chrono::milliseconds kUpdateIdleLimit = std::chrono::seconds(60);
+// `idle_limit` as in UpdaterOptions.
 [[nodiscard]] std::unique_ptr<Updater> make_release_updater(
     const AppContext& context, InstallerStarter& starter, std::function<void(int)> exit,
     std::filesystem::path temp_root, std::chrono::milliseconds idle_limit = kUpdateIdleLimit);
