@@ -15,10 +15,11 @@ pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0 gio-unix-2.0)
+# The HTTP client sets a TLS option on curl's OpenSSL context.
+find_package(OpenSSL REQUIRED)
 
 if(ZEPRA_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  find_package(OpenSSL REQUIRED)
 endif()
 if(ZEPRA_BUILD_BENCH)
   find_package(benchmark REQUIRED)

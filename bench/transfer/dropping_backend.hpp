@@ -31,6 +31,12 @@ class DroppingBackend final : public fw::Backend {
   Status hide_window(const std::string& l) override { return inner_.hide_window(l); }
   Status unminimize_window(const std::string& l) override { return inner_.unminimize_window(l); }
   Status focus_window(const std::string& l) override { return inner_.focus_window(l); }
+  Status toggle_maximize_window(const std::string& l) override {
+    return inner_.toggle_maximize_window(l);
+  }
+  Result<bool> is_window_maximized(const std::string& l) override {
+    return inner_.is_window_maximized(l);
+  }
   Result<bool> is_window_visible(const std::string& l) override {
     return inner_.is_window_visible(l);
   }

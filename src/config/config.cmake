@@ -13,7 +13,9 @@ file(GLOB_RECURSE ZEPRA_CONFIG_INPUTS CONFIGURE_DEPENDS
 
 # Generates the three sources for one set of settings into OUT_DIR and returns their
 # paths in OUTPUTS_VAR, so a test build can generate a second configuration.
+# The host is taken to its canonical form first, as for the program itself.
 function(zepra_generate_config OUT_DIR PANEL_HOST APP_IDENTIFIER UPDATE_PUBKEY OUTPUTS_VAR)
+  zepra_canonical_panel_host(PANEL_HOST "${PANEL_HOST}")
   set(outputs
     ${OUT_DIR}/built_in_config.cpp
     ${OUT_DIR}/built_in_access_table.cpp

@@ -178,7 +178,15 @@ ZEPRA_WINDOW_OP(show, show_window)
 ZEPRA_WINDOW_OP(hide, hide_window)
 ZEPRA_WINDOW_OP(unminimize, unminimize_window)
 ZEPRA_WINDOW_OP(set_focus, focus_window)
+ZEPRA_WINDOW_OP(toggle_maximize, toggle_maximize_window)
 #undef ZEPRA_WINDOW_OP
+
+Result<bool> Window::is_maximized() {
+  return app_->on_loop([&]() -> Result<bool> {
+    if (!app_->backend().has_window(label_)) return fail(window_not_found(label_));
+    return app_->backend().is_window_maximized(label_);
+  });
+}
 
 Result<bool> Window::is_visible() {
   return app_->on_loop([&]() -> Result<bool> {

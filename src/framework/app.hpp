@@ -37,7 +37,10 @@ class Window {
   Status hide();
   Status unminimize();
   Status set_focus();
+  // Maximized becomes normal size, anything else maximized.
+  Status toggle_maximize();
   Result<bool> is_visible();
+  Result<bool> is_maximized();
   Status eval(const std::string& script);
 
  private:

@@ -52,6 +52,9 @@ class Backend {
   virtual Status unminimize_window(const std::string& label) = 0;
   virtual Status focus_window(const std::string& label) = 0;
   virtual Result<bool> is_window_visible(const std::string& label) = 0;
+  // Maximized becomes normal size, anything else maximized.
+  virtual Status toggle_maximize_window(const std::string& label) = 0;
+  virtual Result<bool> is_window_maximized(const std::string& label) = 0;
   virtual Status eval_script(const std::string& label, const std::string& script) = 0;
   // Delivers a batch to every page of every window, in order (loop thread).
   virtual void deliver_events(const std::vector<EmittedEvent>& batch) = 0;

@@ -66,7 +66,8 @@ Builder& Builder::process() {
   order_.push_back(FacilityKind::Process);
   return *this;
 }
-Builder& Builder::updater() {
+Builder& Builder::updater(UpdaterOptions options) {
+  updater_ = options;
   order_.push_back(FacilityKind::Updater);
   return *this;
 }
@@ -134,7 +135,8 @@ Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<
   f.installer_starter = b.make_installer_starter();
   if (has(FacilityKind::Updater)) {
     App* raw = app.get();
-    f.updater = make_updater(ctx, *f.installer_starter, [raw](int code) { raw->exit(code); });
+    f.updater = make_updater(
+        ctx, *f.installer_starter, [raw](int code) { raw->exit(code); }, updater_);
   } else {
     f.updater = unavailable_updater(kNotRegistered);
   }

@@ -11,6 +11,7 @@
 #include "framework/clock.hpp"
 #include "framework/context.hpp"
 #include "framework/facilities.hpp"
+#include "framework/updater.hpp"
 #include "support/result.hpp"
 
 namespace zepra::fw {
@@ -31,7 +32,7 @@ class Builder {
   Builder& notifications();
   Builder& url_opener(UrlOpenerOptions options);
   Builder& process();
-  Builder& updater();
+  Builder& updater(UpdaterOptions options = {});
   Builder& global_shortcut();
 
   Builder& on_command(std::function<bool(App&, Invocation&)> handler);
@@ -52,6 +53,7 @@ class Builder {
   SingleInstanceOptions single_instance_;
   AutostartOptions autostart_;
   UrlOpenerOptions url_opener_;
+  UpdaterOptions updater_;
   Hooks hooks_;
   std::shared_ptr<Clock> clock_;
   std::vector<std::string> args_;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/app.hpp"
+#include "framework/core_modules.hpp"
 
 namespace zepra::fw {
 
@@ -89,6 +90,10 @@ bool handle_core_command(App& app, Invocation& call) {
   }
   if (name == "app|supports_multiple_windows") {
     call.responder.resolve(true);
+    return true;
+  }
+  if (handle_window_state_command(app, call, name) || handle_path_command(call, name) ||
+      handle_resources_command(call, name)) {
     return true;
   }
   for (std::string_view module : {"window|", "webview|"}) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +32,15 @@ class Updater {
   virtual Status download_and_install(const UpdateInfo& update) = 0;
 };
 
+// A manifest or package download that receives no byte for `idle_limit` ends with the
+// HTTP client's error, so a server that stalls never holds an update run for good.
+inline constexpr std::chrono::milliseconds kUpdateIdleLimit = std::chrono::seconds(60);
+
+struct UpdaterOptions {
+  std::chrono::milliseconds idle_limit = kUpdateIdleLimit;  // tests pass a short one
+};
+
 std::unique_ptr<Updater> make_updater(const AppContext& context, InstallerStarter& starter,
-                                      std::function<void(int)> exit);
+                                      std::function<void(int)> exit, UpdaterOptions options = {});
 
 }  // namespace zepra::fw

@@ -104,7 +104,7 @@ class Download {
   }
 
   void unregister() {
-    if (registered_) state_.unregister_transfer(progress_.id);
+    if (registered_) state_.unregister_transfer(progress_.id, token_);
     registered_ = false;
   }
 

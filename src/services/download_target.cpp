@@ -48,8 +48,8 @@ Status create_folder_with_parents(const fs::path& folder) {
 Result<ReservedTarget> reserve_download_target(const fs::path& folder, std::string_view name) {
   for (std::size_t i = 0; i < kDownloadCandidateCount; ++i) {
     fs::path target = download_candidate(folder, name, i);
-    const bool last = i + 1 == kDownloadCandidateCount;
-    if (!last && path_is_taken(target)) continue;
+    // The last name too: a file already there is never the target.
+    if (path_is_taken(target)) continue;
     fs::path part = part_file_path(target);
     auto file = TransferFile::create_new(part);
     if (file) return ReservedTarget{std::move(target), std::move(part), std::move(*file)};

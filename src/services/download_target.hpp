@@ -14,7 +14,8 @@ Status create_folder_with_parents(const std::filesystem::path& folder);
 
 // A download's target name with its part file, created exclusively: two downloads of
 // the same name never share a part file, and a part file already there (another
-// download's, or one left behind) moves the choice on to the next name.
+// download's, or one left behind) moves the choice on to the next name. When every
+// name, the process-id one included, is taken, it fails with the system's text.
 struct ReservedTarget {
   std::filesystem::path target;
   std::filesystem::path part;

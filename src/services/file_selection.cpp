@@ -21,13 +21,15 @@ struct PickedFile {
   shell::SelectedFile listed;
 };
 
-// Directories are left out; links are followed, so a link counts as what it leads to.
+// Only regular files are listed: folders, pipes, sockets and devices are left out, since
+// an upload could only hang on them. Links are followed, so a link counts as what it
+// leads to.
 Result<std::vector<PickedFile>> look_at(const std::vector<fs::path>& chosen) {
   std::vector<PickedFile> picked;
   for (const auto& path : chosen) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return fail(support::os_error_text(errno));
-    if (S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode)) continue;
+    if (!S_ISREG(info.st_mode)) continue;
     auto name = local_file_name(path);
     if (!name) return fail(name.error());
     picked.push_back({.path = path.string(),

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "services/transfer_texts.hpp"
 #include "support/os_error.hpp"
 
 namespace zepra::services {
@@ -20,9 +21,17 @@ std::unexpected<std::string> system_failure() {
 }  // namespace
 
 Result<TransferFile> TransferFile::open_for_reading(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a pipe with no writer (or a device) would hold the open for ever,
+  // before the upload can be cancelled; only a regular file goes on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return system_failure();
-  return TransferFile(fd);
+  TransferFile file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return system_failure();
+  if (!S_ISREG(info.st_mode)) return fail(texts::kNotARegularFile);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return system_failure();
+  return file;
 }
 
 std::expected<TransferFile, int> TransferFile::create_new(const std::filesystem::path& path) {

@@ -13,6 +13,7 @@ namespace zepra::services {
 // An open file of a transfer; failures carry the system's text.
 class TransferFile {
  public:
+  // Regular files only; opening never waits (a pipe or device is refused, not waited on).
   static Result<TransferFile> open_for_reading(const std::filesystem::path& path);
   // Creates a file that must not exist yet; the error is the errno, so a caller can
   // tell a taken name from other failures.

@@ -39,7 +39,8 @@ std::filesystem::path download_candidate(const std::filesystem::path& folder, st
 bool path_is_taken(const std::filesystem::path& path);
 
 // The first candidate nothing is stored under; the process-id name when all are taken.
-// Only looks: the name may be taken by the time the data is written.
+// Only looks: the name may be taken by the time the data is written. A download reserves
+// its name with reserve_download_target instead.
 std::filesystem::path unique_download_path(const std::filesystem::path& folder,
                                            std::string_view name);
 

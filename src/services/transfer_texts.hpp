@@ -14,6 +14,8 @@ inline constexpr const char* kUploadCancelled = "Upload wurde abgebrochen";
 inline constexpr const char* kUploadFailedPrefix = "Upload fehlgeschlagen (";
 inline constexpr const char* kDownloadCancelled = "Download wurde abgebrochen";
 inline constexpr const char* kDownloadFailedPrefix = "Download fehlgeschlagen (";
+// A picked path that now names a pipe, socket or device instead of a file.
+inline constexpr const char* kNotARegularFile = "Die gewählte Datei ist keine reguläre Datei";
 // What the upload body ends with when its token is cancelled.
 inline constexpr const char* kTransferInterrupted = "Übertragung abgebrochen";
 

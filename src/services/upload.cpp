@@ -90,7 +90,7 @@ Status upload_file(fw::App& app, shell::DesktopState& state, const TransferSetti
   UploadBody body(app, progress, *file, token.get_token());
   // The token also reaches the client, so a cancel ends a wait on a stalled server too.
   const auto head = send_upload(*address, *total, body, token.get_token());
-  state.unregister_transfer(id);
+  state.unregister_transfer(id, token);
 
   if (!head) {
     const auto kind = head.error().kind;

@@ -18,8 +18,11 @@ void DesktopState::register_transfer(const std::string& id, std::stop_source tok
   transfers.with([&](auto& map) { map.insert_or_assign(id, std::move(token)); });
 }
 
-void DesktopState::unregister_transfer(const std::string& id) {
-  transfers.with([&](auto& map) { map.erase(id); });
+void DesktopState::unregister_transfer(const std::string& id, const std::stop_source& token) {
+  transfers.with([&](auto& map) {
+    auto it = map.find(id);
+    if (it != map.end() && it->second == token) map.erase(it);
+  });
 }
 
 void DesktopState::cancel_transfer(const std::string& id) {

@@ -67,7 +67,9 @@ class DesktopState {
 
   // Replaces a present token without cancelling it.
   void register_transfer(const std::string& id, std::stop_source token);
-  void unregister_transfer(const std::string& id);
+  // Removes the entry only while it still holds `token`: a later transfer under the same
+  // id that replaced it stays cancellable when this one ends.
+  void unregister_transfer(const std::string& id, const std::stop_source& token);
   // Removes the entry and cancels its token; an unknown id changes nothing.
   void cancel_transfer(const std::string& id);
 

@@ -10,6 +10,7 @@
 #include "support/http_address.hpp"
 #include "support/http_exchange.hpp"
 #include "support/http_test_hooks.hpp"
+#include "support/http_tls_close.hpp"
 
 namespace zepra::support {
 
@@ -55,13 +56,17 @@ HttpErrorKind kind_before_head(CURLcode code) {
   }
 }
 
-enum class DriveEnd { Done, Cancelled, TimedOut, HeadOnly, Broken };
+enum class DriveEnd { Done, Cancelled, TimedOut, Idle, HeadOnly, Broken };
 
 }  // namespace
 
 struct HttpClient::Impl {
   HttpClientOptions options;
-  // Declared first so it goes last: it holds the connection pool the easy handle uses.
+  // Before the pool, so it outlives every pooled connection: their TLS contexts point
+  // to it, and closing them at the pool's end still calls into it.
+  TlsCloseWatch tls_close;
+  // Declared before the easy handle so it goes after it: it holds the connection pool
+  // the easy handle uses.
   std::unique_ptr<CURLM, MultiDeleter> multi;
   std::unique_ptr<CURL, EasyDeleter> easy;
   std::atomic<bool> busy{false};
@@ -87,6 +92,10 @@ void HttpClient::Impl::configure(HttpExchange& x, const std::string& ca_pem) {
   curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, x.error_buffer());
+  if (tls_close.available()) {
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &TlsCloseWatch::on_new_context);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &tls_close);
+  }
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpExchange::header_callback);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &x);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpExchange::write_callback);
@@ -141,6 +150,15 @@ DriveEnd HttpClient::Impl::drive(HttpExchange& x, const std::stop_token& stop,
       break;
     }
     auto wait = kPollStep;
+    if (options.idle_limit) {
+      const auto idle_until = x.last_activity() + *options.idle_limit;
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= idle_until) {
+        end = DriveEnd::Idle;
+        break;
+      }
+      wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(idle_until - now));
+    }
     if (deadline && !x.final_head_arrived()) {
       const auto now = std::chrono::steady_clock::now();
       if (now >= *deadline) {
@@ -188,6 +206,7 @@ std::expected<HttpResponseHead, HttpError> HttpClient::Impl::send(const HttpRequ
     }
     HttpExchange x(plan, request, stop, redirects < kMaxRedirects);
     configure(x, ca_pem);
+    tls_close.reset();
     CURLcode code = CURLE_OK;
     const DriveEnd end = drive(x, stop, deadline, code);
     const std::string& url = plan.address.text;
@@ -199,6 +218,10 @@ std::expected<HttpResponseHead, HttpError> HttpClient::Impl::send(const HttpRequ
     switch (end) {
       case DriveEnd::TimedOut:
         return std::unexpected(make_http_error(HttpErrorKind::Request, url, "timed out"));
+      case DriveEnd::Idle:
+        return std::unexpected(
+            make_http_error(x.final_head_arrived() ? HttpErrorKind::Body : HttpErrorKind::Request,
+                            url, "no data within the idle limit"));
       case DriveEnd::Broken:
         return std::unexpected(make_http_error(HttpErrorKind::Request, url, "transport failure"));
       case DriveEnd::HeadOnly:
@@ -220,6 +243,13 @@ std::expected<HttpResponseHead, HttpError> HttpClient::Impl::send(const HttpRequ
     }
     if (!x.final_head_arrived()) {
       return std::unexpected(make_http_error(HttpErrorKind::Request, url, "no response"));
+    }
+    // curl takes a connection that just ends for a TLS close; for a body that only the
+    // end of the connection delimits, that end may as well be a crash or a cut line.
+    if (plan.address.scheme == "https" && body_ends_with_connection(x.head()) &&
+        tls_close.available() && !tls_close.seen()) {
+      return std::unexpected(
+          make_http_error(HttpErrorKind::Body, url, "connection ended without TLS close"));
     }
     return x.take_head();
   }

@@ -16,6 +16,10 @@ struct HttpClientOptions {
   // From the start of a request until the head of its final response has arrived;
   // none waits as long as the server takes. The body has no time limit.
   std::optional<std::chrono::milliseconds> timeout{};
+  // Ends a request when no byte of the answer (nor of the request body) has moved for
+  // this long, before or after the head; none waits as long as the server stalls. After
+  // the head it fails as a body error.
+  std::optional<std::chrono::milliseconds> idle_limit{};
 };
 
 // An HTTPS/HTTP client with its own connection pool (connections are kept and reused
@@ -29,7 +33,10 @@ struct HttpClientOptions {
 // turn the request into a body-less GET; 307 and 308 are not followed for a request
 // with a streamed body (its response is returned as it is); credentials and cookies are
 // dropped when a redirect leaves the origin; HTTP/1.1; no content decoding; the usual
-// proxy environment variables (https_proxy, no_proxy, ...) are honoured.
+// proxy environment variables (https_proxy, no_proxy, ...) are honoured. A body that
+// only the end of the connection delimits (neither a length nor chunked coding) is
+// complete only when the server closed TLS with its closing alert; a connection that
+// simply ends makes it a body error.
 //
 // A moved-from client must not be used.
 class HttpClient {

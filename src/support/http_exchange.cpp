@@ -82,6 +82,7 @@ std::size_t HttpExchange::header_callback(char* data, std::size_t size, std::siz
                                           void* self) {
   auto& x = *static_cast<HttpExchange*>(self);
   const std::size_t length = size * count;
+  x.last_activity_ = std::chrono::steady_clock::now();
   // Lines after the head that counts are trailers.
   if (x.final_head_ || x.redirect_) return length;
   if (x.parser_.feed({data, length}) != HttpHeadParser::Step::Complete) return length;
@@ -122,6 +123,7 @@ std::size_t HttpExchange::write_callback(char* data, std::size_t size, std::size
                                          void* self) {
   auto& x = *static_cast<HttpExchange*>(self);
   const std::size_t length = size * count;
+  x.last_activity_ = std::chrono::steady_clock::now();
   if (x.stop_.stop_requested()) {
     x.cancelled_ = true;
     return 0;
@@ -168,6 +170,7 @@ std::size_t HttpExchange::pull(std::span<std::byte> buf) {
     return CURL_READFUNC_ABORT;
   }
   pulled_ += *written;
+  if (*written > 0) last_activity_ = std::chrono::steady_clock::now();
   return *written;
 }
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,11 +47,16 @@ class HttpExchange {
   [[nodiscard]] char* error_buffer() { return error_buffer_; }
 
   [[nodiscard]] bool cancelled() const { return cancelled_; }
+  // When a byte of the answer last arrived or one of the request body last left.
+  [[nodiscard]] std::chrono::steady_clock::time_point last_activity() const {
+    return last_activity_;
+  }
   [[nodiscard]] bool final_head_arrived() const { return final_head_; }
   [[nodiscard]] bool stops_after_head() const { return request_.stop_after_head; }
   [[nodiscard]] const std::optional<HttpAddress>& redirect_target() const { return redirect_; }
 
   [[nodiscard]] std::optional<HttpError> take_failure() { return std::move(failure_); }
+  [[nodiscard]] const HttpResponseHead& head() { return parser_.head(); }
   [[nodiscard]] HttpResponseHead take_head() { return std::move(parser_.head()); }
   [[nodiscard]] Plan follow_plan() const;
   [[nodiscard]] std::string describe(CURLcode code) const;
@@ -74,6 +80,7 @@ class HttpExchange {
   std::optional<HttpError> failure_;
   bool cancelled_ = false;
   std::uint64_t pulled_ = 0;
+  std::chrono::steady_clock::time_point last_activity_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace zepra::support

@@ -2,8 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zepra::support {
 namespace {
@@ -49,6 +51,23 @@ struct EntryCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+// The entry's first `limit` bytes, or all of it; only a whole read verifies its checksum.
+Result<std::string> read_entry(zip_t* archive, zip_uint64_t index,
+                               std::optional<std::size_t> limit) {
+  std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
+  if (!entry) return fail(std::string(kInvalidInstallerFormat));
+  std::string bytes;
+  char buffer[64 * 1024];
+  while (!limit || bytes.size() < *limit) {
+    const std::size_t want = limit ? std::min(sizeof buffer, *limit - bytes.size()) : sizeof buffer;
+    const zip_int64_t n = zip_fread(entry.get(), buffer, want);
+    if (n < 0) return fail(std::string(kInvalidInstallerFormat));
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
 Result<Installer> extract_from_zip(std::string_view package) {
   zip_error_t error;
   zip_error_init(&error);
@@ -65,30 +84,26 @@ Result<Installer> extract_from_zip(std::string_view package) {
   }
 
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  std::optional<zip_uint64_t> first_file;
+  std::vector<zip_uint64_t> files;
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     if (raw == nullptr) return fail(std::string(kInvalidInstallerFormat));
     const std::string_view name(raw);
     if (!entry_name_stays_inside(name)) return fail(unsafe_entry(name));
-    if (!first_file && !name.ends_with('/')) first_file = static_cast<zip_uint64_t>(i);
+    if (!name.ends_with('/')) files.push_back(static_cast<zip_uint64_t>(i));
   }
-  if (!first_file) return fail(std::string(kInvalidInstallerFormat));
 
-  std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), *first_file, 0));
-  if (!entry) return fail(std::string(kInvalidInstallerFormat));
-  std::string bytes;
-  char buffer[64 * 1024];
-  while (true) {
-    // The entry's checksum is verified when its last byte has been read.
-    const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
-    if (n < 0) return fail(std::string(kInvalidInstallerFormat));
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  // The installer is known by its content, not its name; the first one in the archive's
+  // order wins when it holds several.
+  for (const zip_uint64_t index : files) {
+    auto head = read_entry(archive.get(), index, kMsiMagic.size());
+    if (!head) return fail(head.error());
+    if (!installer_kind(*head)) continue;
+    auto bytes = read_entry(archive.get(), index, std::nullopt);
+    if (!bytes) return fail(bytes.error());
+    return Installer{*installer_kind(*bytes), std::move(*bytes)};
   }
-  const auto kind = installer_kind(bytes);
-  if (!kind) return fail(std::string(kInvalidInstallerFormat));
-  return Installer{*kind, std::move(bytes)};
+  return fail(std::string(kInvalidInstallerFormat));
 }
 
 }  // namespace

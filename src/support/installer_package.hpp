@@ -20,8 +20,8 @@ struct Installer {
 [[nodiscard]] std::string_view installer_extension(InstallerKind kind);
 
 // A Windows program ("MZ"), a Windows Installer package (compound-file header) or a
-// zip archive whose first file is one of these. Archive entry names are never used
-// as paths, but an archive with a name that would leave its folder is refused.
+// zip archive holding one of these (the first, when it holds several). Archive entry names are
+// never used as paths, but an archive with a name that would leave its folder is refused.
 [[nodiscard]] Result<Installer> extract_installer(std::string_view package);
 
 }  // namespace zepra::support

@@ -178,6 +178,11 @@ void HttpsExchange::close_connection() {
   connection_.close();
 }
 
+void HttpsExchange::cut_connection() {
+  closed_ = true;
+  connection_.cut();
+}
+
 bool HttpsExchange::wait_for(std::chrono::milliseconds time) {
   std::unique_lock guard(shared_.state_lock);
   return !shared_.state_changed.wait_for(guard, time, [this] { return shared_.stopping; });

@@ -70,6 +70,8 @@ class HttpsExchange {
   bool send_raw(std::string_view bytes);
   // Ends the connection at once (with a TLS close), whatever was promised before.
   void close_connection();
+  // Ends the connection at once without the TLS close.
+  void cut_connection();
 
   // Waits, and answers false when the server stopped first.
   bool wait_for(std::chrono::milliseconds time);

@@ -31,6 +31,8 @@ class TlsConnection {
   bool write_all(std::string_view bytes);
   // Sends the TLS close and shuts the socket; later reads and writes fail.
   void close();
+  // Shuts the socket without the TLS close, as a crashed server or a cut line would.
+  void cut();
   [[nodiscard]] bool closed() const { return closed_; }
 
  private:

@@ -55,4 +55,10 @@ void TlsConnection::close() {
   ::shutdown(fd_, SHUT_RDWR);
 }
 
+void TlsConnection::cut() {
+  if (closed_) return;
+  closed_ = true;
+  ::shutdown(fd_, SHUT_RDWR);
+}
+
 }  // namespace zepra::testing

@@ -53,6 +53,15 @@ TEST_F(Generator, AnotherHostChangesEveryAddressFormedFromIt) {
   EXPECT_EQ(table.find("panel.zepra.example"), std::string::npos);
 }
 
+TEST_F(Generator, AHostOutsideItsCanonicalFormStopsTheBuild) {
+  // The build converts the cache value first; the generator takes the converted form only.
+  for (const char* host : {"LocalHost", "localhost:08443", "localhost:443", "[::ABCD]"}) {
+    EXPECT_NE(run(host), 0) << host;
+  }
+  EXPECT_FALSE(fs::exists(out / "built_in_config.cpp"));
+  EXPECT_EQ(run("[::abcd]:8443"), 0);
+}
+
 TEST_F(Generator, SettingsThatCouldNotWorkStopTheBuild) {
   for (const char* host : {"", "panel.zepra.example/evil", "exa mple", "user@panel.example",
                            "panel.example?x", "panel.example:99999", "-panel.example", "[::1"}) {

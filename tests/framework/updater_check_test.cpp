@@ -74,6 +74,17 @@ TEST_F(UpdaterCheck, OnlyAStrictlyNewerVersionIsAnUpdate) {
   }
 }
 
+TEST_F(UpdaterCheck, AManifestThatStallsAfterItsHeadEndsAfterTheIdleLimit) {
+  server_.https().route("GET", std::string(ReleaseServer::kManifestPath),
+                        zepra::testing::HttpsServer::stall_after(1, 2));
+  auto updater = make_release_updater(
+      context_, starter_, [](int) {}, temp_.path(), std::chrono::milliseconds(300));
+  const auto checked = updater->check();
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error(),
+            "request or response body error for url (" + server_.manifest_url() + ")");
+}
+
 TEST_F(UpdaterCheck, NoContentMeansNoUpdate) {
   server_.publish_manifest("", 204);
   auto result = check();

@@ -23,6 +23,7 @@ using zepra::testing::kFakeMsi;
 using zepra::testing::ReleaseServer;
 using zepra::testing::stored_zip;
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 // Keeps what it was asked to start, and a copy of the bytes found there then.
 class RecordingStarter final : public InstallerStarter {
@@ -80,6 +81,7 @@ TEST_F(UpdaterInstall, AVerifiedPackageStartsItsInstallerAndEndsWithZero) {
       {kFakeMsi, kFakeMsi, ".msi"},
       {stored_zip({{"ZEPRA Control Center_1.0.17_x64-setup.exe", kFakeExe}}), kFakeExe, ".exe"},
       {stored_zip({{"nested/setup.msi", kFakeMsi}}), kFakeMsi, ".msi"},
+      {stored_zip({{"LIESMICH.txt", "Hallo"}, {"setup.exe", kFakeExe}}), kFakeExe, ".exe"},
   };
   for (const auto& c : cases) {
     starter_ = {};
@@ -93,6 +95,20 @@ TEST_F(UpdaterInstall, AVerifiedPackageStartsItsInstallerAndEndsWithZero) {
     EXPECT_EQ(starter_.started[0].parent_path().parent_path(), temp_.path());
     EXPECT_EQ(exits_, std::vector<int>{0});
   }
+}
+
+TEST_F(UpdaterInstall, APackageThatStallsEndsAfterTheIdleLimit) {
+  auto updater = make_release_updater(
+      context_, starter_, [this](int code) { exits_.push_back(code); }, temp_.path(), 300ms);
+  const UpdateInfo update = offer(kFakeExe);
+  server_.https().route("GET", "/packages/setup.exe",
+                        zepra::testing::HttpsServer::stall_after(1, 2));
+  auto installed = updater->download_and_install(update);
+  ASSERT_FALSE(installed);
+  EXPECT_EQ(installed.error(), "request or response body error for url (" + update.url + ")");
+  EXPECT_TRUE(starter_.started.empty());
+  EXPECT_TRUE(exits_.empty());
+  EXPECT_TRUE(nothing_written());
 }
 
 TEST_F(UpdaterInstall, AsksForTheBinaryAtTheAnnouncedAddress) {

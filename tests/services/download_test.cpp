@@ -30,6 +30,15 @@ class Download : public TransferTest {
     return download_file(app(), *state, settings, id, transfer_url(path), name, size);
   }
 
+  // Fills the download folder with "report.pdf" and "report (2).pdf" to "report (9999).pdf".
+  void take_every_counted_name() {
+    fs::create_directories(folder());
+    write_file(folder() / "report.pdf", "");
+    for (int n = 2; n <= 9999; ++n) {
+      write_file(folder() / ("report (" + std::to_string(n) + ").pdf"), "");
+    }
+  }
+
   std::vector<std::string> folder_names() {
     std::vector<std::string> names;
     if (!fs::exists(folder())) return names;
@@ -159,12 +168,20 @@ TEST_F(Download, ATakenNameGetsACounterButTheEventsKeepTheRequestedName) {
 
 TEST_F(Download, WhenEveryCounterIsTakenTheProcessIdNamesTheFile) {
   server.route("GET", "/api/transfer/file", HttpsServer::stream_bytes(10));
-  fs::create_directories(folder());
-  write_file(folder() / "report.pdf", "");
-  for (int n = 2; n <= 9999; ++n) {
-    write_file(folder() / ("report (" + std::to_string(n) + ").pdf"), "");
-  }
+  take_every_counted_name();
   EXPECT_EQ(download("report.pdf"), (folder() / ("report-" + std::to_string(::getpid()))).string());
+}
+
+TEST_F(Download, ATakenProcessIdNameIsNeverWrittenOver) {
+  server.route("GET", "/api/transfer/file", HttpsServer::stream_bytes(10));
+  take_every_counted_name();
+  const fs::path last = folder() / ("report-" + std::to_string(::getpid()));
+  write_file(last, "kept");
+  EXPECT_EQ(download("report.pdf"), fail("File exists (os error 17)"));
+  EXPECT_EQ(read_file(last), "kept");
+  EXPECT_FALSE(fs::exists(folder() / ("report-" + std::to_string(::getpid()) + ".download.part")));
+  EXPECT_TRUE(steps().empty());
+  EXPECT_FALSE(registered("d1"));
 }
 
 TEST_F(Download, APartFileLeftBehindIsNeitherReusedNorTouched) {
@@ -198,6 +215,51 @@ TEST_F(Download, ABodyThatBreaksOffDeletesThePartFile) {
   EXPECT_TRUE(folder_names().empty());
   for (const auto& step : steps()) EXPECT_EQ(step.status, "running");
   EXPECT_FALSE(registered("d1"));
+}
+
+TEST_F(Download, ABodyEndedWithoutTheTlsCloseIsNoCompletedFile) {
+  // Neither a length nor chunked coding: only the end of the connection ends the body.
+  auto unframed = [](bool clean) {
+    return [clean](HttpsExchange& x) {
+      x.send_raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+      x.send_raw("partial data");
+      if (clean) {
+        x.close_connection();
+      } else {
+        x.cut_connection();
+      }
+    };
+  };
+  server.route("GET", "/api/transfer/cut", unframed(false));
+  server.route("GET", "/api/transfer/clean", unframed(true));
+
+  EXPECT_EQ(download("x.bin", 0, "d1", "cut"),
+            fail("request or response body error for url (" + transfer_url("cut") + ")"));
+  EXPECT_TRUE(folder_names().empty());
+  for (const auto& step : steps()) EXPECT_EQ(step.status, "running");
+  EXPECT_FALSE(registered("d1"));
+
+  ASSERT_EQ(download("x.bin", 0, "d2", "clean"), (folder() / "x.bin").string());
+  EXPECT_EQ(read_file(folder() / "x.bin"), "partial data");
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"x.bin"});
+}
+
+// The panel host setting in its canonical form with a port, as a build with
+// "LocalHost:<port>" has it; the page's address may write the host in capitals.
+TEST_F(Download, APanelHostWithAPortTakesTransfersOnThatPortOnly) {
+  server.route("GET", "/api/transfer/file", HttpsServer::stream_bytes(10));
+  settings.panel_host = "localhost:" + std::to_string(server.port());
+  const std::string port = std::to_string(server.port());
+  EXPECT_EQ(download_file(app(), *state, settings, "d1",
+                          "https://LOCALHOST:" + port + "/api/transfer/file", "a.bin", 10),
+            (folder() / "a.bin").string());
+  EXPECT_EQ(read_file(folder() / "a.bin"), served_bytes(10));
+  EXPECT_EQ(download_file(app(), *state, settings, "d2", "https://localhost:1/api/transfer/file",
+                          "b.bin", 10),
+            fail("Die Übertragungsadresse gehört nicht zum ZEPRA Control Center"));
+  EXPECT_EQ(download_file(app(), *state, settings, "d3", "https://localhost/api/transfer/file",
+                          "c.bin", 10),
+            fail("Die Übertragungsadresse gehört nicht zum ZEPRA Control Center"));
 }
 
 TEST_F(Download, NoServerGivesTheClientsText) {

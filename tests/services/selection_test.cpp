@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -93,6 +98,29 @@ TEST_F(Selection, OnlyTheLatestIdsOfTheSameFileStayValid) {
   const auto map = stored();
   EXPECT_EQ(map.size(), 1u);
   EXPECT_TRUE(map.contains((*second)[0]["id"]));
+}
+
+TEST_F(Selection, SkipsPipesSocketsAndDevices) {
+  write_file(files / "a.txt", "a");
+  ASSERT_EQ(::mkfifo((files / "pipe").c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = (files / "sock").string();
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink(files / "pipe", files / "to pipe");
+  answer(std::vector<fs::path>{files / "pipe", files / "sock", "/dev/null", files / "to pipe",
+                               files / "a.txt"});
+
+  auto result = select_upload_files(app(), *state);
+  ::close(sock);
+  ASSERT_TRUE(result) << result.error();
+  ASSERT_EQ(result->size(), 1u);
+  EXPECT_EQ((*result)[0]["name"], "a.txt");
+  EXPECT_EQ(stored().size(), 1u);
 }
 
 struct BadPick {

@@ -74,5 +74,32 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"https://xn--/api/transfer/x", kInvalid, false},
         AddressCase{"https://xn--a.zepra.example/api/transfer/x", kInvalid, false}));
 
+// A panel host setting with a port: addresses must name that port.
+TEST(TransferAddressWithPort, TheSettingsPortIsHonoured) {
+  struct Case {
+    const char* panel_host;
+    const char* url;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"panel.zepra.example:8443", "https://panel.zepra.example:8443/api/transfer/x", true},
+      {"panel.zepra.example:8443", "https://PANEL.zepra.example:8443/api/transfer/x", true},
+      {"panel.zepra.example:8443", "https://panel.zepra.example/api/transfer/x", false},
+      {"panel.zepra.example:8443", "https://panel.zepra.example:9443/api/transfer/x", false},
+      {"panel.zepra.example:443", "https://panel.zepra.example/api/transfer/x", true},
+      {"panel.zepra.example:443", "https://panel.zepra.example:8443/api/transfer/x", false},
+      {"[::1]:8443", "https://[0:0::1]:8443/api/transfer/x", true},
+      {"[::1]", "https://[::1]:8443/api/transfer/x", true},  // no port set: not examined
+      {"[::1]:8443", "https://[::1]/api/transfer/x", false},
+  };
+  for (const auto& c : cases) {
+    auto result = validate_transfer_url(c.url, c.panel_host);
+    EXPECT_EQ(result.has_value(), c.accepted) << c.panel_host << " " << c.url;
+    if (!c.accepted && !result) {
+      EXPECT_EQ(result.error(), kForeign);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zepra::services

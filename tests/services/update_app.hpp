@@ -88,11 +88,11 @@ class Gate {
 // The program's update parts on the headless backend, asking `server`.
 class UpdateApp : public ::testing::Test {
  protected:
-  void start(std::shared_ptr<fw::Clock> clock = nullptr) {
+  void start(std::shared_ptr<fw::Clock> clock = nullptr, fw::UpdaterOptions updater = {}) {
     auto context = fw::headless::test_context();
     server_.configure(context);
     fw::Builder builder;
-    builder.manage(state_).notifications().updater();
+    builder.manage(state_).notifications().updater(updater);
     if (clock) builder.clock(std::move(clock));
     auto started = fw::headless::Harness::start(std::move(builder), std::move(context));
     ASSERT_TRUE(started) << started.error();

@@ -81,6 +81,19 @@ TEST_F(CheckForUpdates, AFailureIsReportedAndANewCallMayStartAtOnce) {
   EXPECT_EQ(harness_->wait_exit(0ms), std::nullopt);
 }
 
+TEST_F(CheckForUpdates, AManifestThatStallsEndsTheRunAndTheNextCallRuns) {
+  start(nullptr, {.idle_limit = 300ms});
+  server_.https().route("GET", std::string(zepra::testing::ReleaseServer::kManifestPath),
+                        zepra::testing::HttpsServer::stall_after(1, 2));
+  auto answer = check_for_updates(app(), *state_);
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(),
+            "request or response body error for url (" + server_.manifest_url() + ")");
+  EXPECT_FALSE(state_->update_running.get());
+  server_.publish_manifest("", 204);
+  EXPECT_EQ(check_for_updates(app(), *state_), "Die Windows-App ist aktuell");
+}
+
 TEST_F(CheckForUpdates, AnUnreadableManifestIsAFailureAndTheNextCallRuns) {
   start();
   server_.publish_manifest(

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -261,6 +263,53 @@ TEST_F(Upload, ASecondUploadUnderTheSameIdTakesOverTheCancel) {
   server.stop();
   ASSERT_EQ(first.wait_for(5s), std::future_status::ready);
   EXPECT_NE(first.get(), fail("Upload wurde abgebrochen"));
+}
+
+TEST_F(Upload, APipeInPlaceOfThePickedFileIsRefusedWithoutWaiting) {
+  // The picked file was replaced by a pipe that nobody writes to.
+  const auto pipe = files / "daten.bin";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  select(pipe);
+  Received received;
+  accept_into(received);
+  auto result = in_background([&] { return upload(); });
+  if (result.wait_for(5s) != std::future_status::ready) {
+    // Frees an open that waits for a writer, so the test can end.
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    FAIL() << "the upload waited in open";
+  }
+  EXPECT_EQ(result.get(), fail("Die gewählte Datei ist keine reguläre Datei"));
+  EXPECT_FALSE(registered("t1"));
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(Upload, TheFirstOfTwoUploadsUnderOneIdLeavesTheSecondCancellable) {
+  select(make_file("a.txt", "first"), "s1");
+  select(make_file("b.txt", "second"), "s2");
+  std::promise<void> release_first;
+  std::shared_future<void> released = release_first.get_future().share();
+  server.route("PUT", "/api/transfer/up", [released](HttpsExchange& x) {
+    if (x.read_body_text() == "first" && wait_released(x, released)) {
+      x.send_head(200);
+      return;
+    }
+    x.stall();
+  });
+  auto first = in_background([&] { return upload("dup", "s1"); });
+  ASSERT_TRUE(await([&] { return registered("dup"); }));
+  auto second = in_background([&] { return upload("dup", "s2"); });
+  ASSERT_TRUE(server.wait_for_stalls(1));
+
+  release_first.set_value();
+  ASSERT_EQ(first.wait_for(5s), std::future_status::ready);
+  EXPECT_TRUE(first.get());
+  EXPECT_TRUE(registered("dup")) << "the first upload's end removed the second one's entry";
+
+  cancel_transfer(*state, "dup");
+  ASSERT_EQ(second.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(second.get(), fail("Upload wurde abgebrochen"));
+  EXPECT_FALSE(registered("dup"));
 }
 
 }  // namespace

@@ -44,6 +44,21 @@ TEST(DesktopState, ReplacingATokenDoesNotCancelTheOldOne) {
   EXPECT_TRUE(s.transfers.get().empty());
 }
 
+TEST(DesktopState, AnEndingTransferRemovesOnlyItsOwnToken) {
+  DesktopState s;
+  std::stop_source first, second;
+  s.register_transfer("t", first);
+  s.register_transfer("t", second);
+  s.unregister_transfer("t", first);  // the replaced one ends first
+  s.cancel_transfer("t");
+  EXPECT_TRUE(second.stop_requested());
+  EXPECT_FALSE(first.stop_requested());
+
+  s.register_transfer("t", first);
+  s.unregister_transfer("t", first);
+  EXPECT_TRUE(s.transfers.get().empty());
+}
+
 TEST(DesktopState, CancellingAnUnknownIdChangesNothing) {
   DesktopState s;
   std::stop_source running;

@@ -100,6 +100,36 @@ TEST_F(HttpClientFailure, ABodyCutShortIsABodyError) {
   EXPECT_EQ(head.error().callback_error, std::nullopt);
 }
 
+// A body delimited only by the end of the connection is whole only after TLS's close.
+TEST_F(HttpClientFailure, ABodyEndedByTheConnectionNeedsACleanTlsClose) {
+  struct Case {
+    const char* path;
+    bool clean;
+  };
+  for (const Case c : {Case{"/clean", true}, Case{"/cut", false}}) {
+    server.route("GET", c.path, [clean = c.clean](zepra::testing::HttpsExchange& x) {
+      x.send_raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+      x.send_raw(std::string(3000, 'z'));
+      if (clean) {
+        x.close_connection();
+      } else {
+        x.cut_connection();
+      }
+    });
+    HttpClient client = make_test_client();
+    CollectedBody body;
+    const auto head = zepra::testing::get_collecting(client, server.url(c.path), body);
+    if (c.clean) {
+      ASSERT_TRUE(head) << head.error().text;
+      EXPECT_EQ(body.bytes, std::string(3000, 'z'));
+    } else {
+      ASSERT_FALSE(head) << "a cut connection completed the body";
+      EXPECT_EQ(head.error().kind, HttpErrorKind::Body);
+      EXPECT_EQ(head.error().text, body_error(server.url(c.path)));
+    }
+  }
+}
+
 TEST_F(HttpClientFailure, ANewRequestWorksAfterABrokenOne) {
   server.route("GET", "/cut", HttpsServer::break_after(10, 50));
   server.route("GET", "/ok", HttpsServer::respond(200, "fine"));

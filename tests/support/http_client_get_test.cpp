@@ -159,6 +159,44 @@ TEST_F(HttpClientGet, TheTimeOutEndsWithTheHead) {
   EXPECT_EQ(body.bytes, "done");
 }
 
+TEST_F(HttpClientGet, TheIdleLimitEndsAStallBeforeOrAfterTheHead) {
+  server.route("GET", "/stall-body", HttpsServer::stall_after(100, 1000));
+  server.route("GET", "/stall-head", HttpsServer::delay_head(60s));
+  struct Case {
+    const char* path;
+    HttpErrorKind kind;
+    const char* phrase;
+  };
+  for (const Case c : {Case{"/stall-body", HttpErrorKind::Body, "request or response body error"},
+                       Case{"/stall-head", HttpErrorKind::Request, "error sending request"}}) {
+    HttpClient client = make_test_client({.idle_limit = 300ms});
+    CollectedBody body;
+    const auto started = std::chrono::steady_clock::now();
+    const auto head = zepra::testing::get_collecting(client, server.url(c.path), body);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_FALSE(head) << c.path;
+    EXPECT_EQ(head.error().kind, c.kind);
+    EXPECT_EQ(head.error().text, std::string(c.phrase) + " for url (" + server.url(c.path) + ")");
+    EXPECT_GE(took, 300ms);
+  }
+}
+
+TEST_F(HttpClientGet, DataThatKeepsComingIsNeverIdle) {
+  server.route("GET", "/trickle", [](HttpsExchange& x) {
+    x.send_head(200, {}, 12);
+    for (int i = 0; i < 12; ++i) {
+      if (!x.wait_for(150ms)) return;
+      x.send_body("x");
+    }
+  });
+  // Longer in all than the limit, but never quiet for that long.
+  HttpClient client = make_test_client({.idle_limit = 1s});
+  CollectedBody body;
+  const auto head = zepra::testing::get_collecting(client, server.url("/trickle"), body);
+  ASSERT_TRUE(head) << head.error().text;
+  EXPECT_EQ(body.bytes, std::string(12, 'x'));
+}
+
 TEST_F(HttpClientGet, StopAfterHeadDoesNotWaitForTheBody) {
   server.route("GET", "/endless", HttpsServer::stall_after(10, 1u << 30));
   HttpClient client = make_test_client();

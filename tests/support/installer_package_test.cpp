@@ -56,7 +56,7 @@ TEST(InstallerPackageTest, TakesAPlainInstallerAsItIs) {
   }
 }
 
-TEST(InstallerPackageTest, ExtractsTheFirstFileOfAnArchive) {
+TEST(InstallerPackageTest, ExtractsTheFirstInstallerOfAnArchive) {
   struct Case {
     std::vector<std::pair<std::string, std::string>> entries;
     InstallerKind kind;
@@ -71,6 +71,12 @@ TEST(InstallerPackageTest, ExtractsTheFirstFileOfAnArchive) {
        InstallerKind::kMsi,
        kMsi},
       {{{"setup", kExe}, {"other.msi", kMsi}}, InstallerKind::kExe, kExe},
+      // Wherever the installer stands, and known by its content rather than its name.
+      {{{"readme.txt", "hello"}, {"setup.exe", kExe}}, InstallerKind::kExe, kExe},
+      {{{"LICENSE", "text"}, {"docs/", ""}, {"docs/a.txt", "a"}, {"x.msi", kMsi}, {"y.exe", kExe}},
+       InstallerKind::kMsi,
+       kMsi},
+      {{{"setup.exe", "no program at all"}, {"payload", big}}, InstallerKind::kExe, big},
   };
   for (const auto& c : cases) {
     auto installer = extract_installer(make_zip(c.entries));
@@ -102,7 +108,7 @@ TEST(InstallerPackageTest, RefusesWhatIsNoInstaller) {
       "\xD0\xCF\x11\xE0\xA1\xB1\x1A",  // compound-file header cut short
       "PK\x03\x04 but no archive follows"s,
       "PK\x05\x06"s + std::string(18, '\0'),  // an empty archive
-      make_zip({{"readme.txt", "hello"}, {"setup.exe", kExe}}),
+      make_zip({{"readme.txt", "hello"}, {"setup.exe", "not a program"}}),
       make_zip({{"inner.zip", make_zip({{"setup.exe", kExe}})}}),
       make_zip({{"empty/", ""}}),
   };

@@ -168,6 +168,28 @@ void check_panel_host(const std::string& host) {
       throw std::runtime_error("ZEPRA_PANEL_HOST: invalid port");
     }
   }
+  // The build converts the setting before it gets here; any other form would give
+  // addresses that the transfer check and the origin pattern compare differently.
+  const std::string canonical = canonical_panel_host(host);
+  if (canonical != host) {
+    throw std::runtime_error("ZEPRA_PANEL_HOST: \"" + host + "\" must be written as \"" +
+                             canonical +
+                             "\" (lower case, no leading zeros in the port, no port 443)");
+  }
+}
+
+std::string canonical_panel_host(const std::string& host) {
+  std::string lower = host;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const auto close = lower.rfind(']');
+  const auto colon = lower.rfind(':');
+  if (colon == std::string::npos || (close != std::string::npos && colon < close)) return lower;
+  const std::string name = lower.substr(0, colon);
+  std::string port = lower.substr(colon + 1);
+  while (port.size() > 1 && port.front() == '0') port.erase(0, 1);
+  if (port == "443") return name;
+  return name + ":" + port;
 }
 
 void check_app_identifier(const std::string& identifier) {

@@ -113,6 +113,19 @@ void BrowserWindow::focus() {
   gtk_window_present(GTK_WINDOW(window_.get()));
 }
 
+void BrowserWindow::toggle_maximize() {
+  GtkWindow* window = GTK_WINDOW(window_.get());
+  if (gtk_window_is_maximized(window)) {
+    gtk_window_unmaximize(window);
+  } else {
+    gtk_window_maximize(window);
+  }
+}
+
+bool BrowserWindow::maximized() const {
+  return gtk_window_is_maximized(GTK_WINDOW(window_.get()));
+}
+
 bool BrowserWindow::visible() const {
   return gtk_widget_get_visible(window_.get());
 }

@@ -37,7 +37,10 @@ class BrowserWindow {
   void hide();
   void unminimize();
   void focus();
+  void toggle_maximize();
   bool visible() const;
+  // As the window manager last reported it.
+  bool maximized() const;
   // Fire and forget, in the main frame of the current page.
   void evaluate(const std::string& script);
 

@@ -126,12 +126,19 @@ ZEPRA_GTK_WINDOW_OP(show_window, show)
 ZEPRA_GTK_WINDOW_OP(hide_window, hide)
 ZEPRA_GTK_WINDOW_OP(unminimize_window, unminimize)
 ZEPRA_GTK_WINDOW_OP(focus_window, focus)
+ZEPRA_GTK_WINDOW_OP(toggle_maximize_window, toggle_maximize)
 #undef ZEPRA_GTK_WINDOW_OP
 
 Result<bool> GtkBackend::is_window_visible(const std::string& label) {
   BrowserWindow* w = find(label);
   if (!w) return fail(window_not_found(label));
   return w->visible();
+}
+
+Result<bool> GtkBackend::is_window_maximized(const std::string& label) {
+  BrowserWindow* w = find(label);
+  if (!w) return fail(window_not_found(label));
+  return w->maximized();
 }
 
 Status GtkBackend::eval_script(const std::string& label, const std::string& script) {

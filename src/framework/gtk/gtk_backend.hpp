@@ -36,6 +36,8 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   Status unminimize_window(const std::string& label) override;
   Status focus_window(const std::string& label) override;
   Result<bool> is_window_visible(const std::string& label) override;
+  Status toggle_maximize_window(const std::string& label) override;
+  Result<bool> is_window_maximized(const std::string& label) override;
   Status eval_script(const std::string& label, const std::string& script) override;
   void deliver_events(const std::vector<EmittedEvent>& batch) override;
 

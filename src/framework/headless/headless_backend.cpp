@@ -176,6 +176,8 @@ bool HeadlessBackend::has_window(const std::string& label) const {
 ZEPRA_HEADLESS_WINDOW(show_window, w.visible = true; w.calls.push_back("show"))
 ZEPRA_HEADLESS_WINDOW(hide_window, w.visible = false; w.focused = false; w.calls.push_back("hide"))
 ZEPRA_HEADLESS_WINDOW(unminimize_window, w.minimized = false; w.calls.push_back("unminimize"))
+ZEPRA_HEADLESS_WINDOW(toggle_maximize_window, w.maximized = !w.maximized;
+                      w.calls.push_back("toggle-maximize"))
 ZEPRA_HEADLESS_WINDOW(
     focus_window, if (w.visible) {
       w.focused = true;
@@ -190,6 +192,13 @@ Result<bool> HeadlessBackend::is_window_visible(const std::string& label) {
   auto it = state_.windows.find(label);
   if (it == state_.windows.end()) return fail(window_not_found(label));
   return it->second.visible;
+}
+
+Result<bool> HeadlessBackend::is_window_maximized(const std::string& label) {
+  std::lock_guard lock(mutex_);
+  auto it = state_.windows.find(label);
+  if (it == state_.windows.end()) return fail(window_not_found(label));
+  return it->second.maximized;
 }
 
 Status HeadlessBackend::eval_script(const std::string& label, const std::string& script) {

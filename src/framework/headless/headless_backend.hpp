@@ -21,10 +21,11 @@ struct WindowRecord {
   WindowConfig config;
   bool visible = false;
   bool minimized = false;
+  bool maximized = false;
   bool focused = false;
   std::vector<std::string> scripts;
   std::vector<std::pair<std::string, Json>> events;
-  std::vector<std::string> calls;  // show, unminimize, focus, hide, in order
+  std::vector<std::string> calls;  // show, unminimize, focus, hide, toggle-maximize, in order
 };
 
 struct TrayRecord {
@@ -116,6 +117,8 @@ class HeadlessBackend final : public Backend {
   Status unminimize_window(const std::string& label) override;
   Status focus_window(const std::string& label) override;
   Result<bool> is_window_visible(const std::string& label) override;
+  Status toggle_maximize_window(const std::string& label) override;
+  Result<bool> is_window_maximized(const std::string& label) override;
   Status eval_script(const std::string& label, const std::string& script) override;
   void deliver_events(const std::vector<EmittedEvent>& batch) override;
 

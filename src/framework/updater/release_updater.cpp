@@ -32,8 +32,10 @@ constexpr std::string_view kPackageType = "application/octet-stream";
 class ReleaseUpdater final : public Updater {
  public:
   ReleaseUpdater(const AppContext& context, InstallerStarter& starter,
-                 std::function<void(int)> exit, std::filesystem::path temp_root)
-      : settings_(context.updater),
+                 std::function<void(int)> exit, std::filesystem::path temp_root,
+                 std::chrono::milliseconds idle_limit)
+      : idle_limit_(idle_limit),
+        settings_(context.updater),
         own_version_(context.package.version),
         starter_(starter),
         exit_(std::move(exit)),
@@ -44,7 +46,7 @@ class ReleaseUpdater final : public Updater {
     if (!endpoint) return fail(endpoint.error());
     auto current = support::parse_semver(own_version_);
     if (!current) return fail(std::string(text::kBadOwnVersion) + current.error());
-    auto answer = fetch_whole(*endpoint, kManifestType, kManifestLimit);
+    auto answer = fetch_whole(*endpoint, kManifestType, kManifestLimit, idle_limit_);
     if (!answer) return fail(answer.error());
     if (answer->status == 204) return std::nullopt;
     if (!support::is_success_status(answer->status))
@@ -53,7 +55,7 @@ class ReleaseUpdater final : public Updater {
   }
 
   Status download_and_install(const UpdateInfo& update) override {
-    auto answer = fetch_whole(update.url, kPackageType, kPackageLimit);
+    auto answer = fetch_whole(update.url, kPackageType, kPackageLimit, idle_limit_);
     if (!answer) return fail(answer.error());
     if (!support::is_success_status(answer->status)) {
       return fail(std::string(text::kDownloadStatus) + "`" + support::status_text(answer->status) +
@@ -90,6 +92,7 @@ class ReleaseUpdater final : public Updater {
     return endpoint;
   }
 
+  const std::chrono::milliseconds idle_limit_;
   const UpdaterSettings settings_;
   const std::string own_version_;
   InstallerStarter& starter_;
@@ -101,13 +104,16 @@ class ReleaseUpdater final : public Updater {
 
 std::unique_ptr<Updater> make_release_updater(const AppContext& context, InstallerStarter& starter,
                                               std::function<void(int)> exit,
-                                              std::filesystem::path temp_root) {
-  return std::make_unique<ReleaseUpdater>(context, starter, std::move(exit), std::move(temp_root));
+                                              std::filesystem::path temp_root,
+                                              std::chrono::milliseconds idle_limit) {
+  return std::make_unique<ReleaseUpdater>(context, starter, std::move(exit), std::move(temp_root),
+                                          idle_limit);
 }
 
 std::unique_ptr<Updater> make_updater(const AppContext& context, InstallerStarter& starter,
-                                      std::function<void(int)> exit) {
-  return make_release_updater(context, starter, std::move(exit), support::default_temp_root());
+                                      std::function<void(int)> exit, UpdaterOptions options) {
+  return make_release_updater(context, starter, std::move(exit), support::default_temp_root(),
+                              options.idle_limit);
 }
 
 }  // namespace zepra::fw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,9 +14,9 @@ namespace zepra::fw {
 // The update facility over the context's manifest address and public key,
 // writing installers under `temp_root`. make_updater uses the system's
 // temporary folder; tests pass a folder of their own to see what was written.
-[[nodiscard]] std::unique_ptr<Updater> make_release_updater(const AppContext& context,
-                                                            InstallerStarter& starter,
-                                                            std::function<void(int)> exit,
-                                                            std::filesystem::path temp_root);
+// `idle_limit` as in UpdaterOptions.
+[[nodiscard]] std::unique_ptr<Updater> make_release_updater(
+    const AppContext& context, InstallerStarter& starter, std::function<void(int)> exit,
+    std::filesystem::path temp_root, std::chrono::milliseconds idle_limit = kUpdateIdleLimit);
 
 }  // namespace zepra::fw

@@ -10,7 +10,8 @@ namespace zepra::fw {
 namespace {
 
 // A server that accepts the connection and then never answers must not hold
-// the update flag for ever; the body itself may take as long as it needs.
+// the update flag for ever; the body may take as long as it needs while data
+// keeps arriving (the idle limit ends a body that stalls).
 constexpr auto kHeadTimeout = std::chrono::seconds(60);
 
 std::string too_large(std::size_t limit) {
@@ -19,9 +20,9 @@ std::string too_large(std::size_t limit) {
 
 }  // namespace
 
-Result<FetchedBody> fetch_whole(const std::string& url, std::string_view accept,
-                                std::size_t limit) {
-  auto client = support::HttpClient::create({.timeout = kHeadTimeout});
+Result<FetchedBody> fetch_whole(const std::string& url, std::string_view accept, std::size_t limit,
+                                std::chrono::milliseconds idle_limit) {
+  auto client = support::HttpClient::create({.timeout = kHeadTimeout, .idle_limit = idle_limit});
   if (!client) return fail(client.error().text);
   FetchedBody fetched;
   support::HttpRequest request{
