@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,17 +41,40 @@ bool exited_well(pid_t pid) {
 
 }  // namespace
 
-std::optional<double> run_timed(const std::vector<std::string>& args) {
+std::optional<double> run_timed(const std::vector<std::string>& args, double* cpu_used) {
   auto argv = argv_of(args);
   const auto start = Clock::now();
   pid_t pid = 0;
   if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
     return std::nullopt;
   }
-  const bool ok = exited_well(pid);
+  int status = 0;
+  rusage usage{};
+  const bool waited = wait4(pid, &status, 0, &usage) == pid;
   const double took = seconds_since(start);
-  if (!ok) return std::nullopt;
+  if (cpu_used) {
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    *cpu_used = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  }
+  if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return took;
+}
+
+double cpu_seconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  // After the name: state is field 3, utime and stime are fields 14 and 15.
+  std::istringstream rest(stat.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0;
+  unsigned long long stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::optional<std::string> run_capturing(const std::vector<std::string>& args, bool quiet) {

@@ -16,8 +16,11 @@ inline constexpr std::uint64_t kMiB = 1024 * 1024;
 double seconds_since(Clock::time_point start);
 double mib_per_s(std::uint64_t bytes, double seconds);
 
-// Runs a program and waits; its wall time in seconds, none when it failed.
-std::optional<double> run_timed(const std::vector<std::string>& args);
+// Runs a program and waits; its wall time in seconds, none when it failed. With
+// `cpu_used`, also the CPU time it used (user and system).
+std::optional<double> run_timed(const std::vector<std::string>& args, double* cpu_used = nullptr);
+// User and system CPU time a running process has used so far.
+double cpu_seconds(pid_t pid);
 // Runs a program and answers what it wrote to its standard output; its standard error
 // goes to ours unless `quiet`.
 std::optional<std::string> run_capturing(const std::vector<std::string>& args, bool quiet = false);

@@ -129,46 +129,53 @@ int throughput(const char* self) {
       "best of %d\n",
       static_cast<unsigned long long>(kThroughputBytes / kMiB), kRounds);
   Best down_ours, down_curl, down_client, up_ours, up_curl, up_client;
+  double down_cpu = 0, up_cpu = 0, down_curl_cpu = 0, up_curl_cpu = 0;
   std::uint64_t download_events = 0;
   std::uint64_t upload_events = 0;
   for (int round = 0; round < kRounds; ++round) {
     auto before = recorded_events(harness);
+    double cpu_before = cpu_seconds(getpid());
     auto start = Clock::now();
     auto saved = services::download_file(harness.app(), *state, settings, "bench", big_url,
                                          "big.bin", kThroughputBytes);
     if (saved && fs::file_size(*saved) == kThroughputBytes) down_ours.take(seconds_since(start));
     if (!saved) std::printf("  download failed: %s\n", saved.error().c_str());
     download_events = recorded_events(harness) - before;
+    down_cpu = cpu_seconds(getpid()) - cpu_before;
     if (saved) fs::remove(*saved);
 
     auto curl = curl_args(**server);
     curl.insert(curl.end(), {"-o", curl_out.string(), big_url});
-    down_curl.take(run_timed(curl));
+    down_curl.take(run_timed(curl, &down_curl_cpu));
     fs::remove(curl_out);
     down_client.take(client_only_download(big_url, curl_out));
 
     state->selected_files.with([&](auto& map) { map["bench"] = upload_source.string(); });
     before = recorded_events(harness);
+    cpu_before = cpu_seconds(getpid());
     start = Clock::now();
     auto sent = services::upload_file(harness.app(), *state, settings, "bench", "bench", up_url);
     if (sent) up_ours.take(seconds_since(start));
     if (!sent) std::printf("  upload failed: %s\n", sent.error().c_str());
+    up_cpu = cpu_seconds(getpid()) - cpu_before;
     upload_events = recorded_events(harness) - before;
 
     curl = curl_args(**server);
     curl.insert(curl.end(), {"-T", upload_source.string(), "-o", "/dev/null", up_url});
-    up_curl.take(run_timed(curl));
+    up_curl.take(run_timed(curl, &up_curl_cpu));
     up_client.take(client_only_upload(up_url, upload_source));
   }
   print_rate("down", "ours (headless)", kThroughputBytes, down_ours);
   print_rate("down", "http client alone", kThroughputBytes, down_client);
   print_rate("down", "curl -o", kThroughputBytes, down_curl);
   print_ratio("down", "ours", down_ours, "curl", down_curl);
+  std::printf("  down  CPU of the last run: ours %.2f s, curl %.2f s\n", down_cpu, down_curl_cpu);
   std::printf("  down  events per run: %llu\n", static_cast<unsigned long long>(download_events));
   print_rate("up", "ours (headless)", kThroughputBytes, up_ours);
   print_rate("up", "http client alone", kThroughputBytes, up_client);
   print_rate("up", "curl -T", kThroughputBytes, up_curl);
   print_ratio("up", "ours", up_ours, "curl", up_curl);
+  std::printf("  up    CPU of the last run: ours %.2f s, curl %.2f s\n", up_cpu, up_curl_cpu);
   std::printf("  up    events per run: %llu\n", static_cast<unsigned long long>(upload_events));
   harness.stop();
 

@@ -135,6 +135,41 @@ std::optional<double> page_transfer(fw::App& app, Bench& b, const std::string& k
   return took;
 }
 
+std::vector<pid_t> web_processes() {
+  std::vector<pid_t> found;
+  for (const pid_t p : descendants(getpid())) {
+    if (process_name(p).starts_with("WebKitWebProces")) found.push_back(p);
+  }
+  return found;
+}
+
+// CPU time of the UI process and of the web processes while `run` goes on.
+struct CpuUse {
+  double ui = 0;
+  double web = 0;
+};
+
+template <class Run>
+auto with_cpu(CpuUse& use, Run run) {
+  const auto web = web_processes();
+  auto web_total = [&] {
+    double sum = 0;
+    for (const pid_t p : web) sum += cpu_seconds(p);
+    return sum;
+  };
+  const double ui_before = cpu_seconds(getpid());
+  const double web_before = web_total();
+  auto result = run();
+  use.ui = cpu_seconds(getpid()) - ui_before;
+  use.web = web_total() - web_before;
+  return result;
+}
+
+void print_cpu(const char* what, const CpuUse& ours, double curl) {
+  std::printf("  %-5s CPU of the last run: UI process %.2f s, web processes %.2f s; curl %.2f s\n",
+              what, ours.ui, ours.web, curl);
+}
+
 void throughput(fw::App& app, Bench& b) {
   std::printf(
       "transfer through the bridge, a page listening in the main window, nginx on "
@@ -144,44 +179,45 @@ void throughput(fw::App& app, Bench& b) {
   const std::string up_url = b.server->url("up.bin");
   const fs::path curl_out = b.dir / "curl-download.bin";
   Best down_ours, down_curl, up_ours, up_curl;
+  CpuUse down_cpu, up_cpu;
+  double down_curl_cpu = 0;
+  double up_curl_cpu = 0;
   for (int round = 0; round < kRounds; ++round) {
     const std::string id = "down-" + std::to_string(round);
-    down_ours.take(page_transfer(
-        app, b, "download",
-        {{"id", id}, {"url", big_url}, {"name", "big.bin"}, {"size", kThroughputBytes}},
-        kThroughputBytes));
+    down_ours.take(with_cpu(down_cpu, [&] {
+      return page_transfer(
+          app, b, "download",
+          {{"id", id}, {"url", big_url}, {"name", "big.bin"}, {"size", kThroughputBytes}},
+          kThroughputBytes);
+    }));
     for (const auto& entry :
          fs::directory_iterator(b.dir / "home" / "Downloads" / "ZEPRA Control Center")) {
       fs::remove(entry.path());
     }
     auto curl = curl_args(*b.server);
     curl.insert(curl.end(), {"-o", curl_out.string(), big_url});
-    down_curl.take(run_timed(curl));
+    down_curl.take(run_timed(curl, &down_curl_cpu));
     fs::remove(curl_out);
 
     b.state->selected_files.with([&](auto& map) { map["bench"] = b.upload_source.string(); });
-    up_ours.take(page_transfer(
-        app, b, "upload",
-        {{"id", "up-" + std::to_string(round)}, {"selectionId", "bench"}, {"url", up_url}},
-        kThroughputBytes));
+    up_ours.take(with_cpu(up_cpu, [&] {
+      return page_transfer(
+          app, b, "upload",
+          {{"id", "up-" + std::to_string(round)}, {"selectionId", "bench"}, {"url", up_url}},
+          kThroughputBytes);
+    }));
     curl = curl_args(*b.server);
     curl.insert(curl.end(), {"-T", b.upload_source.string(), "-o", "/dev/null", up_url});
-    up_curl.take(run_timed(curl));
+    up_curl.take(run_timed(curl, &up_curl_cpu));
   }
   print_rate("down", "ours (page listening)", kThroughputBytes, down_ours);
   print_rate("down", "curl -o", kThroughputBytes, down_curl);
   print_ratio("down", "ours", down_ours, "curl", down_curl);
+  print_cpu("down", down_cpu, down_curl_cpu);
   print_rate("up", "ours (page listening)", kThroughputBytes, up_ours);
   print_rate("up", "curl -T", kThroughputBytes, up_curl);
   print_ratio("up", "ours", up_ours, "curl", up_curl);
-}
-
-std::vector<pid_t> web_processes() {
-  std::vector<pid_t> found;
-  for (const pid_t p : descendants(getpid())) {
-    if (process_name(p).starts_with("WebKitWebProces")) found.push_back(p);
-  }
-  return found;
+  print_cpu("up", up_cpu, up_curl_cpu);
 }
 
 void download_memory(fw::App& app, Bench& b) {
