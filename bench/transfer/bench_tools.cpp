@@ -122,6 +122,14 @@ std::string process_name(pid_t pid) {
   return name;
 }
 
+CurlRun run_curl(const std::vector<std::string>& args, pid_t server) {
+  CurlRun run;
+  const double server_before = cpu_seconds(server);
+  run.seconds = run_timed(args, &run.cpu);
+  run.server_cpu = cpu_seconds(server) - server_before;
+  return run;
+}
+
 namespace {
 
 pid_t parent_of(pid_t pid) {

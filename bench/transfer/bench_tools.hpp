@@ -21,6 +21,16 @@ double mib_per_s(std::uint64_t bytes, double seconds);
 std::optional<double> run_timed(const std::vector<std::string>& args, double* cpu_used = nullptr);
 // User and system CPU time a running process has used so far.
 double cpu_seconds(pid_t pid);
+
+// One curl run against the bench's server: its wall time, its CPU time, and the
+// server's CPU time meanwhile. A server busy for much less than the wall time was not
+// what held curl back.
+struct CurlRun {
+  std::optional<double> seconds;
+  double cpu = 0;
+  double server_cpu = 0;
+};
+CurlRun run_curl(const std::vector<std::string>& args, pid_t server);
 // Runs a program and answers what it wrote to its standard output; its standard error
 // goes to ours unless `quiet`.
 std::optional<std::string> run_capturing(const std::vector<std::string>& args, bool quiet = false);

@@ -130,6 +130,7 @@ int throughput(const char* self) {
       static_cast<unsigned long long>(kThroughputBytes / kMiB), kRounds);
   Best down_ours, down_curl, down_client, up_ours, up_curl, up_client;
   double down_cpu = 0, up_cpu = 0, down_curl_cpu = 0, up_curl_cpu = 0;
+  double down_nginx_cpu = 0, up_nginx_cpu = 0;
   std::uint64_t download_events = 0;
   std::uint64_t upload_events = 0;
   for (int round = 0; round < kRounds; ++round) {
@@ -146,7 +147,10 @@ int throughput(const char* self) {
 
     auto curl = curl_args(**server);
     curl.insert(curl.end(), {"-o", curl_out.string(), big_url});
-    down_curl.take(run_timed(curl, &down_curl_cpu));
+    const auto down_run = run_curl(curl, (*server)->pid());
+    down_curl.take(down_run.seconds);
+    down_curl_cpu = down_run.cpu;
+    down_nginx_cpu = down_run.server_cpu;
     fs::remove(curl_out);
     down_client.take(client_only_download(big_url, curl_out));
 
@@ -162,20 +166,25 @@ int throughput(const char* self) {
 
     curl = curl_args(**server);
     curl.insert(curl.end(), {"-T", upload_source.string(), "-o", "/dev/null", up_url});
-    up_curl.take(run_timed(curl, &up_curl_cpu));
+    const auto up_run = run_curl(curl, (*server)->pid());
+    up_curl.take(up_run.seconds);
+    up_curl_cpu = up_run.cpu;
+    up_nginx_cpu = up_run.server_cpu;
     up_client.take(client_only_upload(up_url, upload_source));
   }
   print_rate("down", "ours (headless)", kThroughputBytes, down_ours);
   print_rate("down", "http client alone", kThroughputBytes, down_client);
   print_rate("down", "curl -o", kThroughputBytes, down_curl);
   print_ratio("down", "ours", down_ours, "curl", down_curl);
-  std::printf("  down  CPU of the last run: ours %.2f s, curl %.2f s\n", down_cpu, down_curl_cpu);
+  std::printf("  down  CPU of the last run: ours %.2f s, curl %.2f s (nginx meanwhile %.2f s)\n",
+              down_cpu, down_curl_cpu, down_nginx_cpu);
   std::printf("  down  events per run: %llu\n", static_cast<unsigned long long>(download_events));
   print_rate("up", "ours (headless)", kThroughputBytes, up_ours);
   print_rate("up", "http client alone", kThroughputBytes, up_client);
   print_rate("up", "curl -T", kThroughputBytes, up_curl);
   print_ratio("up", "ours", up_ours, "curl", up_curl);
-  std::printf("  up    CPU of the last run: ours %.2f s, curl %.2f s\n", up_cpu, up_curl_cpu);
+  std::printf("  up    CPU of the last run: ours %.2f s, curl %.2f s (nginx meanwhile %.2f s)\n",
+              up_cpu, up_curl_cpu, up_nginx_cpu);
   std::printf("  up    events per run: %llu\n", static_cast<unsigned long long>(upload_events));
   harness.stop();
 

@@ -165,9 +165,11 @@ auto with_cpu(CpuUse& use, Run run) {
   return result;
 }
 
-void print_cpu(const char* what, const CpuUse& ours, double curl) {
-  std::printf("  %-5s CPU of the last run: UI process %.2f s, web processes %.2f s; curl %.2f s\n",
-              what, ours.ui, ours.web, curl);
+void print_cpu(const char* what, const CpuUse& ours, const CurlRun& curl) {
+  std::printf(
+      "  %-5s CPU of the last run: UI process %.2f s, web processes %.2f s; curl %.2f s "
+      "(nginx meanwhile %.2f s)\n",
+      what, ours.ui, ours.web, curl.cpu, curl.server_cpu);
 }
 
 void throughput(fw::App& app, Bench& b) {
@@ -180,8 +182,8 @@ void throughput(fw::App& app, Bench& b) {
   const fs::path curl_out = b.dir / "curl-download.bin";
   Best down_ours, down_curl, up_ours, up_curl;
   CpuUse down_cpu, up_cpu;
-  double down_curl_cpu = 0;
-  double up_curl_cpu = 0;
+  CurlRun down_curl_cpu;
+  CurlRun up_curl_cpu;
   for (int round = 0; round < kRounds; ++round) {
     const std::string id = "down-" + std::to_string(round);
     down_ours.take(with_cpu(down_cpu, [&] {
@@ -196,7 +198,9 @@ void throughput(fw::App& app, Bench& b) {
     }
     auto curl = curl_args(*b.server);
     curl.insert(curl.end(), {"-o", curl_out.string(), big_url});
-    down_curl.take(run_timed(curl, &down_curl_cpu));
+    const auto down_run = run_curl(curl, b.server->pid());
+    down_curl.take(down_run.seconds);
+    down_curl_cpu = down_run;
     fs::remove(curl_out);
 
     b.state->selected_files.with([&](auto& map) { map["bench"] = b.upload_source.string(); });
@@ -208,7 +212,9 @@ void throughput(fw::App& app, Bench& b) {
     }));
     curl = curl_args(*b.server);
     curl.insert(curl.end(), {"-T", b.upload_source.string(), "-o", "/dev/null", up_url});
-    up_curl.take(run_timed(curl, &up_curl_cpu));
+    const auto up_run = run_curl(curl, b.server->pid());
+    up_curl.take(up_run.seconds);
+    up_curl_cpu = up_run;
   }
   print_rate("down", "ours (page listening)", kThroughputBytes, down_ours);
   print_rate("down", "curl -o", kThroughputBytes, down_curl);
