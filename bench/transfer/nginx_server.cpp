@@ -3,7 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +13,6 @@
 #include <thread>
 
 #include "bench_tools.hpp"
-
-extern char** environ;
 
 namespace zepra::bench {
 namespace {
@@ -142,9 +140,13 @@ Result<std::unique_ptr<NginxServer>> NginxServer::start(const fs::path& dir) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-    return fail("cannot start nginx");
+  const pid_t pid = fork();
+  if (pid < 0) return fail("cannot start nginx");
+  if (pid == 0) {
+    // Ends with the bench, however the bench ends, so no server is left behind.
+    prctl(PR_SET_PDEATHSIG, SIGQUIT);
+    execv(argv[0], argv.data());
+    _exit(127);
   }
   for (int i = 0; i < 250; ++i) {
     if (accepts_connections(port)) {
