@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -201,6 +202,14 @@ void make_pattern_file(const std::string& path, std::uint64_t bytes) {
     out.write(block.data(), static_cast<std::streamsize>(n));
     left -= n;
   }
+}
+
+void print_machine() {
+  std::ifstream in("/proc/loadavg");
+  double one = 0, five = 0, fifteen = 0;
+  in >> one >> five >> fifteen;
+  std::printf("  machine: %u cores, load average %.1f %.1f %.1f\n",
+              std::thread::hardware_concurrency(), one, five, fifteen);
 }
 
 void print_rate(const char* what, const char* who, std::uint64_t bytes, const Best& best) {

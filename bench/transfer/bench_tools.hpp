@@ -53,6 +53,9 @@ std::string process_name(pid_t pid);
 // A file of `bytes` of a repeating pattern, written once.
 void make_pattern_file(const std::string& path, std::uint64_t bytes);
 
+// "  machine: 15 cores, load average 3.2 2.9 2.5": figures on a busy machine are lower.
+void print_machine();
+
 // The best (shortest) of several timings; none while every try failed.
 struct Best {
   std::optional<double> seconds;

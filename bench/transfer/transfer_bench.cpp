@@ -128,6 +128,7 @@ int throughput(const char* self) {
       "transfer, headless backend (every event recorded), nginx on loopback HTTPS, %llu MiB, "
       "best of %d\n",
       static_cast<unsigned long long>(kThroughputBytes / kMiB), kRounds);
+  print_machine();
   Best down_ours, down_curl, down_client, up_ours, up_curl, up_client;
   double down_cpu = 0, up_cpu = 0, down_curl_cpu = 0, up_curl_cpu = 0;
   double down_nginx_cpu = 0, up_nginx_cpu = 0;

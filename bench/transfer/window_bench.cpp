@@ -180,6 +180,7 @@ void throughput(fw::App& app, Bench& b) {
   const std::string big_url = b.server->url("big.bin");
   const std::string up_url = b.server->url("up.bin");
   const fs::path curl_out = b.dir / "curl-download.bin";
+  print_machine();
   Best down_ours, down_curl, up_ours, up_curl;
   CpuUse down_cpu, up_cpu;
   CurlRun down_curl_cpu;
