@@ -15,7 +15,9 @@ target_link_libraries(bench_transfer PRIVATE
 
 # Through the bridge into a real page in a real window; needs a display.
 # `bench_transfer_window_run` runs it on a private one.
-add_executable(bench_transfer_window ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp)
+add_executable(bench_transfer_window
+  ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
 target_link_libraries(bench_transfer_window PRIVATE
   bench_transfer_tools zepra_app zepra_framework_gtk zepra_warnings)
 target_compile_definitions(bench_transfer_window PRIVATE

@@ -146,12 +146,20 @@ pid_t parent_of(pid_t pid) {
   return parent;
 }
 
-long pss_kib(pid_t pid) {
+// One process's proportional and private sizes in KiB, from its smaps summary.
+std::pair<long, long> pss_and_private_kib(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  long pss = 0;
+  long own = 0;
   for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("Pss:")) return std::stol(line.substr(4));
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string key = line.substr(0, colon);
+    const long value = std::atol(line.c_str() + colon + 1);
+    if (key == "Pss") pss = value;
+    if (key == "Private_Clean" || key == "Private_Dirty") own += value;
   }
-  return 0;
+  return {pss, own};
 }
 
 }  // namespace
@@ -186,7 +194,9 @@ TreeMemory tree_memory(pid_t root, pid_t except) {
   members.push_back(root);
   for (const pid_t p : members) {
     if (std::ranges::find(left_out, p) != left_out.end()) continue;
-    sum.pss_kib += pss_kib(p);
+    const auto [pss, own] = pss_and_private_kib(p);
+    sum.pss_kib += pss;
+    sum.private_kib += own;
     sum.rss_kib += status_kib(p, "VmRSS:").value_or(0);
     ++sum.processes;
   }

@@ -41,7 +41,11 @@ std::optional<long> status_kib(pid_t pid, const char* key);
 void reset_peak(pid_t pid);
 // Memory of a process and every process below it, leaving out the subtree of `except`.
 struct TreeMemory {
-  long pss_kib = 0;  // shared pages split among their users: the tree's real cost
+  // Shared pages split among all their users on the machine, so it drops while other
+  // programs map the same libraries.
+  long pss_kib = 0;
+  // Pages no other process maps: steady whatever else runs.
+  long private_kib = 0;
   long rss_kib = 0;
   int processes = 0;
 };

@@ -3,9 +3,6 @@
 // long download; and the whole program's memory after start beside a bare WebKitGTK
 // window. Needs a display (`bench_transfer_window_run` gives it a private one). Prints
 // figures; never fails.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -19,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "bare_window.hpp"
 #include "bench_tools.hpp"
 #include "framework/app.hpp"
 #include "framework/builder.hpp"
@@ -28,8 +26,6 @@
 #include "shell/desktop_state.hpp"
 #include "support/downloads_folder.hpp"
 #include "support/http_test_hooks.hpp"
-
-extern char** environ;
 
 namespace zepra::bench {
 namespace {
@@ -260,58 +256,21 @@ void download_memory(fw::App& app, Bench& b) {
   }
 }
 
-// A bare WebKitGTK window in a process of its own; its tree's memory once loaded.
-std::optional<TreeMemory> bare_window_memory() {
-  int to_child[2];
-  int from_child[2];
-  if (pipe(to_child) != 0) return std::nullopt;
-  if (pipe(from_child) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, to_child[1]);
-  posix_spawn_file_actions_addclose(&actions, from_child[0]);
-  std::string script = ZEPRA_BARE_WINDOW;
-  // Debian's own python, which has the GTK and WebKit bindings.
-  std::string python = "/usr/bin/python3";
-  std::vector<char*> argv{python.data(), script.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, python.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(to_child[0]);
-  close(from_child[1]);
-  std::optional<TreeMemory> measured;
-  if (spawned == 0) {
-    char buf[64];
-    const ssize_t n = read(from_child[0], buf, sizeof buf);
-    if (n > 0 && std::string_view(buf, n).starts_with("ready")) {
-      std::this_thread::sleep_for(2s);  // as long as the program is given to settle
-      measured = tree_memory(pid);
-    }
-  }
-  close(to_child[1]);
-  close(from_child[0]);
-  if (spawned == 0) {
-    if (!measured) kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-  return measured;
-}
-
 void start_memory(Bench& b) {
   std::printf("whole memory after start (UI process and web processes)\n");
   std::this_thread::sleep_for(2s);  // lets the engine finish its start-up work
   const auto ours = tree_memory(getpid(), b.server->pid());
-  std::printf("  ours, two windows     PSS %7.1f MiB, RSS %7.1f MiB, %d processes\n",
-              ours.pss_kib / 1024.0, ours.rss_kib / 1024.0, ours.processes);
+  auto show = [](const char* who, const TreeMemory& m, const char* note) {
+    std::printf("  %-22s private %7.1f MiB, PSS %7.1f MiB, RSS %7.1f MiB, %d processes%s\n", who,
+                m.private_kib / 1024.0, m.pss_kib / 1024.0, m.rss_kib / 1024.0, m.processes, note);
+  };
+  show("ours, two windows", ours, "");
   if (b.bare) {
-    std::printf(
-        "  bare WebKitGTK window PSS %7.1f MiB, RSS %7.1f MiB, %d processes "
-        "(measured alone, before ours started)\n",
-        b.bare->pss_kib / 1024.0, b.bare->rss_kib / 1024.0, b.bare->processes);
-    std::printf("  ours / bare (PSS) = %.2f\n",
-                static_cast<double>(ours.pss_kib) / std::max(b.bare->pss_kib, 1L));
+    show("bare WebKitGTK window", *b.bare, " (measured alone, before ours started)");
+    auto ratio = [](long a, long b) { return static_cast<double>(a) / std::max(b, 1L); };
+    std::printf("  ours / bare: private %.2f, PSS %.2f, RSS %.2f\n",
+                ratio(ours.private_kib, b.bare->private_kib), ratio(ours.pss_kib, b.bare->pss_kib),
+                ratio(ours.rss_kib, b.bare->rss_kib));
   } else {
     std::printf("  bare WebKitGTK window could not be measured (python3-gi, gir1.2-webkit2-4.1)\n");
   }
@@ -368,7 +327,7 @@ int run() {
   }
   b->server = std::move(*server);
   // Alone, so that it shares no pages with ours and its figure is not flattered.
-  b->bare = bare_window_memory();
+  b->bare = bare_window_memory(ZEPRA_BARE_WINDOW);
   support::testing::set_extra_trusted_ca_pem(read_text(b->server->ca_file()));
   make_pattern_file((b->server->www() / "big.bin").string(), kThroughputBytes);
   make_pattern_file((b->server->www() / "huge.bin").string(), kMemoryBytes);
