@@ -9,6 +9,7 @@
 #include "services/transfer_file_names.hpp"
 #include "services/transfer_texts.hpp"
 #include "services/transfers.hpp"
+#include "services/upload_body.hpp"
 #include "support/http_client.hpp"
 #include "support/http_status.hpp"
 
@@ -17,33 +18,6 @@ namespace zepra::services {
 namespace {
 
 using support::HttpErrorKind;
-
-// Pulled by the HTTP client piece by piece; every piece is announced before it goes out.
-class UploadBody {
- public:
-  UploadBody(fw::App& app, shell::TransferProgress progress, TransferFile& file,
-             std::stop_token cancelled)
-      : app_(app), progress_(std::move(progress)), file_(file), cancelled_(std::move(cancelled)) {}
-
-  // Reads on the sending thread itself: it is a thread of its own that waits on the
-  // network anyway, and a hop to the blocking pool per 4096 bytes would cost two thread
-  // switches a piece.
-  Result<std::size_t> pull(std::span<std::byte> buf) {
-    if (cancelled_.stop_requested()) return fail(texts::kTransferInterrupted);
-    auto read = file_.read(buf);
-    if (read && *read > 0) {
-      progress_.transferred += *read;
-      emit_transfer_progress(app_, progress_);
-    }
-    return read;
-  }
-
- private:
-  fw::App& app_;
-  shell::TransferProgress progress_;
-  TransferFile& file_;
-  std::stop_token cancelled_;
-};
 
 std::expected<support::HttpResponseHead, support::HttpError> send_upload(
     const support::Url& address, std::uint64_t total, UploadBody& body, std::stop_token stop) {

@@ -7,9 +7,6 @@
 namespace zepra::support {
 namespace {
 
-// Each pull of the request body hands out at most this much, whatever curl offers.
-constexpr std::size_t kMaxPullBytes = 4096;
-
 bool is_redirect_status(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -149,7 +146,8 @@ std::size_t HttpExchange::read_callback(char* data, std::size_t size, std::size_
 
 std::size_t HttpExchange::pull(std::span<std::byte> buf) {
   if (!plan_.with_body) return 0;
-  std::size_t room = std::min(buf.size(), kMaxPullBytes);
+  // The whole of curl's buffer is offered, so one pull can fill a full TLS record.
+  std::size_t room = buf.size();
   const auto declared = request_.content_length;
   if (declared) {
     if (pulled_ >= *declared) return 0;

@@ -21,8 +21,9 @@ using HttpHeadHandler = std::function<Status(const HttpResponseHead&)>;
 // Called for each piece of the response body as it arrives, in whatever sizes the
 // transport delivers; a failure ends the transfer.
 using HttpBodySink = std::function<Status(std::span<const std::byte>)>;
-// Fills at most buf.size() (never over 4096) bytes of the request body and returns how
-// many it wrote; 0 ends the body. A failure ends the transfer.
+// Fills at most buf.size() bytes of the request body and returns how many it wrote; 0
+// ends the body. buf is the transport's whole send buffer (tens of KiB), cut to what is
+// left of the declared length. A failure ends the transfer.
 using HttpBodySource = std::function<Result<std::size_t>(std::span<std::byte> buf)>;
 
 // Every callback runs on the thread that called HttpClient::send, before it returns.

@@ -72,6 +72,26 @@ TEST_F(Upload, SendsTheFileInPiecesAndAnnouncesEachOne) {
   EXPECT_FALSE(registered("t1"));
 }
 
+// The client's buffer holds many pieces; each still has its own event, in order.
+TEST_F(Upload, ALargeFileArrivesWholeWithOneEventPerPiece) {
+  const std::size_t size = 1024 * 1024 + 7;
+  const std::string bytes = pattern_bytes(size);
+  select(make_file("gross.bin", bytes));
+  Received received;
+  accept_into(received);
+
+  ASSERT_TRUE(upload());
+  EXPECT_EQ(received.body, bytes);
+  EXPECT_EQ(received.content_length, std::to_string(size));
+  const auto seen = steps();
+  ASSERT_EQ(seen.size(), size / 4096 + 2);
+  for (std::size_t i = 0; i + 2 < seen.size(); ++i) {
+    ASSERT_EQ(seen[i], (Step{"running", (i + 1) * 4096, size})) << "event " << i;
+  }
+  EXPECT_EQ(seen[seen.size() - 2], (Step{"running", size, size}));
+  EXPECT_EQ(seen.back(), (Step{"completed", size, size}));
+}
+
 TEST_F(Upload, AnEmptyFileGivesOnlyTheCompletedEvent) {
   select(make_file("leer", ""));
   Received received;

@@ -20,7 +20,9 @@ class HttpClientPut : public ::testing::Test {
   HttpsServer server;
 };
 
-TEST_F(HttpClientPut, SendsExactlyTheDeclaredBytesInSmallPulls) {
+// The source is offered curl's whole send buffer, never more than is left to send, so a
+// source may fill a full TLS record per pull.
+TEST_F(HttpClientPut, SendsExactlyTheDeclaredBytesOfferingTheWholeBuffer) {
   for (const std::uint64_t size : {0u, 1u, 4096u, 10000u, 1024u * 1024u + 7u}) {
     server.route("PUT", "/api/transfer/up", HttpsServer::accept_upload(201));
     HttpClient client = make_test_client();
@@ -37,10 +39,13 @@ TEST_F(HttpClientPut, SendsExactlyTheDeclaredBytesInSmallPulls) {
     EXPECT_FALSE(recorded.header("Transfer-Encoding"));
     EXPECT_FALSE(recorded.header("Expect"));
     EXPECT_EQ(recorded.body_bytes, size);
-    EXPECT_TRUE(std::ranges::all_of(pulls, [](std::size_t n) { return n > 0 && n <= 4096; }))
+    EXPECT_TRUE(std::ranges::all_of(pulls, [size](std::size_t n) { return n > 0 && n <= size; }))
         << "size " << size;
-    if (size >= 10000) {
-      EXPECT_GE(pulls.size(), size / 4096);
+    // Each offer is cut to what is left, so the offers add up to the length exactly.
+    EXPECT_EQ(std::accumulate(pulls.begin(), pulls.end(), std::uint64_t{0}), size);
+    if (size >= 1024 * 1024) {
+      EXPECT_GT(std::ranges::max(pulls), 4096u) << "the buffer was cut to small pieces";
+      EXPECT_LT(pulls.size(), size / 4096);
     }
   }
 }
