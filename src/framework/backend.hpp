@@ -37,6 +37,9 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual void attach(const AppContext& context, BackendHooks hooks) = 0;
+  // Why the attached backend cannot run (no display, no web engine); the
+  // build of the application fails with it.
+  virtual Status usable() const { return {}; }
 
   // Loop. `post` is safe from any thread; `run` runs on the calling thread.
   virtual void post(std::move_only_function<void()> job) = 0;

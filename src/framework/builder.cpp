@@ -94,11 +94,23 @@ Builder& Builder::args(std::vector<std::string> args) {
 }
 
 Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<Backend> backend) {
+  // A thread the system cannot give while the facilities start is a failed
+  // start like any other, never an abort.
+  try {
+    return build_app(std::move(context), std::move(backend));
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}
+
+Result<std::unique_ptr<App>> Builder::build_app(AppContext context,
+                                                std::unique_ptr<Backend> backend) {
   if (!backend) return fail("no backend");
   auto clock = clock_ ? clock_ : std::make_shared<SystemClock>();
   auto app = std::make_unique<App>(std::move(context), std::move(backend), std::move(states_),
                                    std::move(hooks_), std::move(clock), args_);
   Backend& b = app->backend();
+  if (auto usable = b.usable(); !usable) return fail(usable.error());
   const AppContext& ctx = app->context();
   auto has = [&](FacilityKind k) { return std::ranges::find(order_, k) != order_.end(); };
 

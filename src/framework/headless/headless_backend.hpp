@@ -64,6 +64,10 @@ struct Scripted {
   std::optional<std::string> tray_create_error;
   // Script evaluation failure for every window.
   std::optional<std::string> eval_error;
+  // Start-up: why the backend cannot run, and a notifier whose thread
+  // cannot be created.
+  std::optional<std::string> unusable;
+  bool notifier_thread_fails = false;
   // Single instance: false = hand over to a running one.
   bool primary = true;
   std::vector<std::pair<std::vector<std::string>, std::string>> handed_over;
@@ -104,6 +108,7 @@ class HeadlessBackend final : public Backend {
 
   // --- backend side ----------------------------------------------------------
   void attach(const AppContext& context, BackendHooks hooks) override;
+  Status usable() const override;
   void post(std::move_only_function<void()> job) override;
   bool is_loop_thread() const override;
   int run(std::move_only_function<void()> on_ready) override;
