@@ -79,7 +79,7 @@ Result<fs::path> write_rdp_file(const fs::path& folder, std::string_view file_na
   if (ec) return fail(error_text(ec.value()));
 
   fs::path target = folder / file_name;
-  std::string temp = (folder / ("." + std::string(file_name) + ".XXXXXX")).string();
+  std::string temp = (folder / std::string(".").append(file_name).append(".XXXXXX")).string();
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail(error_text(errno));
   int code = write_all(fd, content);
