@@ -51,7 +51,6 @@ void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
     g_set_prgname(context.package.crate_name.c_str());
     gdk_set_program_class(context.package.crate_name.c_str());
   }
-  if (!context.product_name.empty()) g_set_application_name(context.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     init_error_ = "cannot open the display";
   } else if (auto prepared = prepare_web_context(context); !prepared) {

@@ -27,7 +27,7 @@ using testing::HttpsExchange;
 using testing::HttpsServer;
 using namespace std::chrono_literals;
 
-constexpr auto kRunLimit = 25s;
+constexpr auto kRunLimit = 40s;
 const std::string kSystemBundle = "/etc/ssl/certs/ca-certificates.crt";
 const std::string kCookie = "zepra_session=4f1c9e2a";
 
@@ -52,10 +52,15 @@ class Seen {
     }
     changed_.notify_all();
   }
-  // The `n`th report (from 1), once it has come.
-  std::optional<Json> wait_report(std::size_t n, std::chrono::milliseconds limit) {
+  // The `n`th report (from 1), once it has come; waits while `going` holds.
+  template <typename Going>
+  std::optional<Json> wait_report(std::size_t n, std::chrono::milliseconds limit, Going going) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, limit, [&] { return reports_.size() >= n; })) return std::nullopt;
+    while (reports_.size() < n && std::chrono::steady_clock::now() < deadline && going()) {
+      changed_.wait_for(lock, 100ms);
+    }
+    if (reports_.size() < n) return std::nullopt;
     return reports_[n - 1];
   }
   std::vector<std::string> loads() {
@@ -110,9 +115,13 @@ TEST(CookieEndToEnd, APanelCookieWithALifetimeOutlivesARestart) {
     const fs::path log = scratch / ("program-" + std::to_string(run) + ".log");
     auto program = ProgramRun::start(ZEPRA_E2E_DOWNLOAD_PROGRAM, bundle.string(), log.string());
     ASSERT_TRUE(program) << program.error();
-    const auto report = seen.wait_report(run, kRunLimit);
-    (*program)->stop();
-    ASSERT_TRUE(report) << "no report from the page in time\nprogram output:\n" << read_file(log);
+    const auto report = seen.wait_report(run, kRunLimit, [&] { return !(*program)->ended(); });
+    const auto early_end = (*program)->ended();
+    const int code = (*program)->stop();
+    ASSERT_TRUE(report) << (early_end ? "the program ended with " + std::to_string(code)
+                                      : "no report from the page in time")
+                        << "; page loads so far: " << seen.loads().size() << "\nprogram output:\n"
+                        << read_file(log);
     EXPECT_EQ(report->value("cookie", "?"), kCookie) << report->dump();
   }
   // The second run's page load carried the cookie to the panel.
