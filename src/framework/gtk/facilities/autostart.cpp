@@ -51,7 +51,7 @@ Status write_all(int fd, std::string_view data) {
 // Written beside the target and renamed over it, so that a reader (the
 // desktop at login) never sees half an entry.
 Status replace_file(const std::filesystem::path& target, std::string_view text) {
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
+  std::string temp = (target.parent_path() / ("." + target.filename().native()).append(".XXXXXX"));
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail(support::os_error_text(errno));
   Status written = write_all(fd, text);
@@ -67,11 +67,13 @@ Status replace_file(const std::filesystem::path& target, std::string_view text) 
 class XdgAutostart final : public Autostart {
  public:
   XdgAutostart(Result<std::filesystem::path> folder, std::string product_name,
-               Result<std::filesystem::path> program, std::vector<std::string> args)
+               Result<std::filesystem::path> program, std::vector<std::string> args,
+               std::string desktop_id)
       : folder_(std::move(folder)),
         product_name_(std::move(product_name)),
         program_(std::move(program)),
-        args_(std::move(args)) {}
+        args_(std::move(args)),
+        desktop_id_(std::move(desktop_id)) {}
 
   Result<bool> is_enabled() override {
     if (!folder_) return fail(folder_.error());
@@ -91,7 +93,7 @@ class XdgAutostart final : public Autostart {
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);
     if (ec) return fail(support::os_error_text(ec.value()));
-    return replace_file(entry_path(), autostart_entry_text(product_name_, *command));
+    return replace_file(entry_path(), autostart_entry_text(product_name_, *command, desktop_id_));
   }
 
   Status disable() override {
@@ -108,6 +110,7 @@ class XdgAutostart final : public Autostart {
   std::string product_name_;
   Result<std::filesystem::path> program_;
   std::vector<std::string> args_;
+  std::string desktop_id_;
 };
 
 Result<std::filesystem::path> own_program() {
@@ -131,14 +134,16 @@ Result<std::filesystem::path> autostart_folder() {
 std::unique_ptr<Autostart> make_xdg_autostart(Result<std::filesystem::path> folder,
                                               std::string product_name,
                                               Result<std::filesystem::path> program,
-                                              std::vector<std::string> args) {
+                                              std::vector<std::string> args,
+                                              std::string desktop_id) {
   return std::make_unique<XdgAutostart>(std::move(folder), std::move(product_name),
-                                        std::move(program), std::move(args));
+                                        std::move(program), std::move(args), std::move(desktop_id));
 }
 
 std::unique_ptr<Autostart> make_linux_autostart(const AppContext& context,
                                                 const AutostartOptions& options) {
-  return make_xdg_autostart(autostart_folder(), context.product_name, own_program(), options.args);
+  return make_xdg_autostart(autostart_folder(), context.product_name, own_program(), options.args,
+                            context.package.crate_name);
 }
 
 }  // namespace zepra::fw::gtk
