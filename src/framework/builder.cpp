@@ -156,6 +156,7 @@ Result<std::unique_ptr<App>> Builder::build_app(AppContext context,
   app->install_facilities(std::move(f));
   if (!acquired) return fail(acquired.error());
   if (!*acquired) return std::unique_ptr<App>();  // handed over: the caller ends with 0
+  if (auto prepared = b.prepare(); !prepared) return fail(prepared.error());
   return app;
 }
 

@@ -39,6 +39,8 @@ TEST(Run, ABackendThatCannotRunOrAThreadThatCannotBeMadeFailsTheBuildWith101) {
   const Case cases[] = {
       {"no display", [](auto& s) { s.unusable = "cannot open the display"; },
        "ZEPRA Control Center konnte nicht gestartet werden: cannot open the display\n"},
+      {"no web engine", [](auto& s) { s.prepare_error = "the page bridge module is missing"; },
+       "ZEPRA Control Center konnte nicht gestartet werden: the page bridge module is missing\n"},
       {"no thread for the notifier", [](auto& s) { s.notifier_thread_fails = true; },
        "ZEPRA Control Center konnte nicht gestartet werden: Resource temporarily unavailable\n"},
   };

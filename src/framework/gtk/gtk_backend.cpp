@@ -51,11 +51,14 @@ void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
     g_set_prgname(context.package.crate_name.c_str());
     gdk_set_program_class(context.package.crate_name.c_str());
   }
-  if (!gtk_init_check(nullptr, nullptr)) {
-    init_error_ = "cannot open the display";
-  } else if (auto prepared = prepare_web_context(context); !prepared) {
-    init_error_ = prepared.error();
-  }
+  identifier_ = context.identifier;
+  if (!gtk_init_check(nullptr, nullptr)) init_error_ = "cannot open the display";
+}
+
+Status GtkBackend::prepare() {
+  if (init_error_) return fail(*init_error_);
+  if (web_context_) return {};
+  return prepare_web_context();
 }
 
 Status GtkBackend::usable() const {
@@ -79,6 +82,11 @@ int GtkBackend::run(std::move_only_function<void()> on_ready) {
   if (default_icon_png_) {
     if (auto icon = decode_png(*default_icon_png_)) gtk_window_set_default_icon(icon->get());
   }
+  // Built otherwise than by the builder (tests), the engine starts here.
+  if (auto prepared = prepare(); !prepared) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", prepared.error().c_str());
+    return 101;
+  }
   // A second start may have handed over while the app was being built; its
   // callback waits until the windows exist and the setup hook has run.
   post_ahead_of_queued_work(std::move(on_ready));
@@ -101,10 +109,10 @@ void GtkBackend::quit(int code) {
   });
 }
 
-Status GtkBackend::prepare_web_context(const AppContext& context) {
+Status GtkBackend::prepare_web_context() {
   auto dir = find_web_extension_dir();
   if (!dir) return fail(dir.error());
-  web_context_ = make_persistent_web_context(context.identifier);
+  web_context_ = make_persistent_web_context(identifier_);
   // Before the first view, so every web process loads the bridge.
   webkit_web_context_set_web_extensions_directory(web_context_.get(), dir->c_str());
   register_own_scheme(web_context_.get(), assets_);

@@ -25,6 +25,7 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
 
   void attach(const AppContext& context, BackendHooks hooks) override;
   Status usable() const override;
+  Status prepare() override;
   void post(std::move_only_function<void()> job) override;
   bool is_loop_thread() const override;
   int run(std::move_only_function<void()> on_ready) override;
@@ -66,7 +67,7 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   void menu_clicked(const std::string& tray_id, const std::string& item_id) override;
   void icon_event(const std::string& tray_id, const TrayIconEvent& event) override;
 
-  Status prepare_web_context(const AppContext& context);
+  Status prepare_web_context();
   BrowserWindow* find(const std::string& label) const;
   void close_window(const std::string& label);
 
@@ -74,6 +75,7 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   std::shared_ptr<const AssetResolver> assets_;
   std::optional<std::vector<std::uint8_t>> default_icon_png_;
   std::optional<std::string> init_error_;  // GTK could not start (no display)
+  std::string identifier_;                 // names the folders of the site data
   bool open_external_links_ = false;       // set with the URL opener, before any window
   std::atomic<std::thread::id> loop_thread_{};
   std::atomic<bool> quit_requested_{false};

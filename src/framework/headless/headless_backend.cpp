@@ -21,6 +21,12 @@ Status HeadlessBackend::usable() const {
   return {};
 }
 
+Status HeadlessBackend::prepare() {
+  std::lock_guard lock(mutex_);
+  if (state_.scripted.prepare_error) return fail(*state_.scripted.prepare_error);
+  return {};
+}
+
 void HeadlessBackend::post(std::move_only_function<void()> job) {
   std::lock_guard lock(loop_mutex_);
   loop_.jobs.push_back(std::move(job));
