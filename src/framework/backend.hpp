@@ -37,6 +37,13 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual void attach(const AppContext& context, BackendHooks hooks) = 0;
+  // Why the attached backend cannot run (no display); the build of the
+  // application fails with it.
+  virtual Status usable() const { return {}; }
+  // Starts what only the running instance needs (the web engine), once the
+  // facilities exist and this start has not been handed over; a failure
+  // fails the build.
+  virtual Status prepare() { return {}; }
 
   // Loop. `post` is safe from any thread; `run` runs on the calling thread.
   virtual void post(std::move_only_function<void()> job) = 0;

@@ -97,11 +97,23 @@ Builder& Builder::args(std::vector<std::string> args) {
 }
 
 Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<Backend> backend) {
+  // A thread the system cannot give while the facilities start is a failed
+  // start like any other, never an abort.
+  try {
+    return build_app(std::move(context), std::move(backend));
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}
+
+Result<std::unique_ptr<App>> Builder::build_app(AppContext context,
+                                                std::unique_ptr<Backend> backend) {
   if (!backend) return fail("no backend");
   auto clock = clock_ ? clock_ : std::make_shared<SystemClock>();
   auto app = std::make_unique<App>(std::move(context), std::move(backend), std::move(states_),
                                    std::move(hooks_), std::move(clock), args_);
   Backend& b = app->backend();
+  if (auto usable = b.usable(); !usable) return fail(usable.error());
   const AppContext& ctx = app->context();
   auto has = [&](FacilityKind k) { return std::ranges::find(order_, k) != order_.end(); };
 
@@ -148,6 +160,7 @@ Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<
   app->install_facilities(std::move(f));
   if (!acquired) return fail(acquired.error());
   if (!*acquired) return std::unique_ptr<App>();  // handed over: the caller ends with 0
+  if (auto prepared = b.prepare(); !prepared) return fail(prepared.error());
   return app;
 }
 

@@ -48,6 +48,8 @@ class Builder {
   Result<std::unique_ptr<App>> build(AppContext context, std::unique_ptr<Backend> backend);
 
  private:
+  Result<std::unique_ptr<App>> build_app(AppContext context, std::unique_ptr<Backend> backend);
+
   StateStore states_;
   std::vector<FacilityKind> order_;
   SingleInstanceOptions single_instance_;

@@ -66,7 +66,7 @@ Result<fs::path> write_rdp_file(const fs::path& folder, std::string_view file_na
   if (ec) return fail(support::os_error_text(ec.value()));
 
   fs::path target = folder / file_name;
-  std::string temp = (folder / ("." + std::string(file_name) + ".XXXXXX")).string();
+  std::string temp = (folder / std::string(".").append(file_name).append(".XXXXXX")).string();
   support::UniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
   if (!fd) return fail(support::os_error_text(errno));
   Status written = support::write_all(fd.get(), content);

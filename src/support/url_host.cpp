@@ -23,7 +23,8 @@ Result<std::string> parse_host(std::string_view input, bool is_opaque) {
     if (input.size() < 2 || input.back() != ']') return fail("invalid IPv6 address");
     auto address = parse_ipv6(input.substr(1, input.size() - 2));
     if (!address) return fail(address.error());
-    return "[" + serialize_ipv6(*address) + "]";
+    std::string bracketed = "[";
+    return bracketed.append(serialize_ipv6(*address)).append("]");
   }
   if (is_opaque) return parse_opaque_host(input);
   auto ascii = domain_to_ascii(to_valid_utf8(percent_decode(input)));

@@ -37,14 +37,14 @@ std::string Url::href() const {
       out += '@';
     }
     out += *host_;
-    if (port_) out += ":" + std::to_string(*port_);
+    if (port_) out.append(":").append(std::to_string(*port_));
   } else if (!opaque_path_ && path_.size() > 1 && path_.front().empty()) {
     // Without it the path's leading "//" would read back as an authority.
     out += "/.";
   }
   out += path();
-  if (query_) out += "?" + *query_;
-  if (fragment_) out += "#" + *fragment_;
+  if (query_) out.append("?").append(*query_);
+  if (fragment_) out.append("#").append(*fragment_);
   return out;
 }
 
@@ -56,7 +56,7 @@ std::string Url::origin() const {
   }
   if (!default_port(scheme_) || !host_) return "null";
   std::string out = scheme_ + "://" + *host_;
-  if (port_) out += ":" + std::to_string(*port_);
+  if (port_) out.append(":").append(std::to_string(*port_));
   return out;
 }
 

@@ -13,6 +13,15 @@ target_compile_definitions(bridge_e2e PRIVATE
 add_test(NAME e2e_bridge COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:bridge_e2e>)
 set_tests_properties(e2e_bridge PROPERTIES TIMEOUT 120)
 
+add_executable(link_click_e2e e2e/link_click_e2e.cpp e2e/folder_assets.cpp)
+target_include_directories(link_click_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+target_link_libraries(link_click_e2e PRIVATE zepra_framework_gtk PkgConfig::HTTPLIB GTest::gtest
+                      GTest::gtest_main zepra_warnings)
+target_compile_definitions(link_click_e2e PRIVATE
+  ZEPRA_E2E_PAGES="${CMAKE_CURRENT_SOURCE_DIR}/e2e/pages")
+add_test(NAME e2e_link_clicks COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:link_click_e2e>)
+set_tests_properties(e2e_link_clicks PROPERTIES TIMEOUT 120)
+
 add_executable(tray_e2e e2e/tray_e2e.cpp)
 target_link_libraries(tray_e2e PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
                       zepra_warnings)
@@ -25,6 +34,12 @@ target_link_libraries(tray_refresh_e2e PRIVATE zepra_framework_gtk PkgConfig::GT
                       zepra_warnings)
 add_test(NAME e2e_tray_refresh COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_refresh_e2e>)
 set_tests_properties(e2e_tray_refresh PROPERTIES TIMEOUT 120)
+
+add_executable(tray_release_e2e e2e/tray_release_e2e.cpp)
+target_link_libraries(tray_release_e2e PRIVATE zepra_framework_gtk PkgConfig::GTK3
+                      GTest::gtest GTest::gtest_main zepra_warnings)
+add_test(NAME e2e_tray_release COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_release_e2e>)
+set_tests_properties(e2e_tray_release PROPERTIES TIMEOUT 60)
 
 # Parts of the backend that need no display.
 add_executable(test_gtk_backend e2e/event_script_test.cpp)

@@ -11,7 +11,7 @@ namespace {
 class NoEvents final : public fw::gtk::TrayEvents {
  public:
   void menu_clicked(const std::string&, const std::string&) override {}
-  void icon_clicked(const std::string&) override {}
+  void icon_event(const std::string&, const fw::TrayIconEvent&) override {}
 };
 
 fw::Menu menu_with(int games) {

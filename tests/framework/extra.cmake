@@ -7,7 +7,8 @@
 file(GLOB ZEPRA_LINUX_UNIT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/framework/linux/*_unit.cpp)
 add_executable(test_linux_facilities ${ZEPRA_LINUX_UNIT})
 target_link_libraries(test_linux_facilities
-  PRIVATE zepra_framework_gtk PkgConfig::GIO PkgConfig::X11 GTest::gtest_main zepra_warnings)
+  PRIVATE zepra_framework_gtk PkgConfig::GTK3 PkgConfig::GIO PkgConfig::X11 GTest::gtest_main
+          zepra_warnings)
 target_include_directories(test_linux_facilities PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 gtest_discover_tests(test_linux_facilities DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/headless/headless_backend.hpp"
 #include "shell/config_thread.hpp"
 #include "shell_app.hpp"
@@ -26,6 +28,30 @@ TEST(Run, AFailedBuildEndsWith101AndSaysWhy) {
   EXPECT_EQ(run(nullptr, {"zepra"}), 101);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ZEPRA Control Center konnte nicht gestartet werden: no backend\n");
+}
+
+TEST(Run, ABackendThatCannotRunOrAThreadThatCannotBeMadeFailsTheBuildWith101) {
+  struct Case {
+    const char* what;
+    std::function<void(fw::headless::Scripted&)> script;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"no display", [](auto& s) { s.unusable = "cannot open the display"; },
+       "ZEPRA Control Center konnte nicht gestartet werden: cannot open the display\n"},
+      {"no web engine", [](auto& s) { s.prepare_error = "the page bridge module is missing"; },
+       "ZEPRA Control Center konnte nicht gestartet werden: the page bridge module is missing\n"},
+      {"no thread for the notifier", [](auto& s) { s.notifier_thread_fails = true; },
+       "ZEPRA Control Center konnte nicht gestartet werden: Resource temporarily unavailable\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto backend = std::make_unique<HeadlessBackend>();
+    backend->scripted(c.script);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(std::move(backend), {"zepra"}), 101);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
 }
 
 TEST(RunDeathTest, TheProcessEndsWithTheLoopsCode) {

@@ -41,7 +41,7 @@ std::vector<Asset> collect_assets(const std::filesystem::path& frontend) {
     if (!entry.is_regular_file()) continue;
     const auto bytes = read_file(entry.path());
     Asset asset;
-    asset.key = "/" + entry.path().lexically_relative(frontend).generic_string();
+    asset.key = std::string("/").append(entry.path().lexically_relative(frontend).generic_string());
     asset.mime = mime_type(entry.path());
     asset.brotli = brotli_compress(bytes);
     asset.size = bytes.size();

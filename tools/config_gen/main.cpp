@@ -92,7 +92,7 @@ void check_windows(const json& windows, const std::vector<config_gen::Asset>& as
     if (!labels.insert(label).second) throw std::runtime_error("window \"" + label + "\" twice");
     const auto& url = window.at("url");
     if (url.contains("own")) {
-      const auto key = "/" + url.at("own").get<std::string>();
+      const std::string key = std::string("/").append(url.at("own").get<std::string>());
       bool found = false;
       for (const auto& asset : assets) found = found || asset.key == key;
       if (!found) throw std::runtime_error("window \"" + label + "\" shows missing page " + key);

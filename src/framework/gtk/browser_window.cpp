@@ -1,11 +1,12 @@
 #include "framework/gtk/browser_window.hpp"
 
+#include "framework/gtk/link_policy.hpp"
 #include "framework/gtk/own_scheme.hpp"
 
 namespace zepra::fw::gtk {
 
 BrowserWindow::BrowserWindow(const WindowConfig& config, WebKitWebContext* context,
-                             WindowEvents& events)
+                             WindowEvents& events, WebKitWebView* related)
     : label_(config.label), events_(events) {
   window_ = GObjectPtr<GtkWidget>::ref(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   GtkWindow* window = GTK_WINDOW(window_.get());
@@ -26,7 +27,8 @@ BrowserWindow::BrowserWindow(const WindowConfig& config, WebKitWebContext* conte
     gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   }
 
-  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+  view_ = related ? WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(related))
+                  : WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
   // A window that cannot be resized takes the size its content asks for.
   if (!config.resizable)
     gtk_widget_set_size_request(GTK_WIDGET(view_), config.width, config.height);
@@ -65,6 +67,7 @@ BrowserWindow::BrowserWindow(const WindowConfig& config, WebKitWebContext* conte
         return w->events_.page_message(w->label_, message);
       },
       this);
+  connections_.emplace_back(view_, "decide-policy", &BrowserWindow::decide_policy, this);
   if (!config.maximizable || !config.minimizable || !config.closable) {
     gtk_widget_realize(window_.get());
     apply_window_functions(config);
@@ -95,6 +98,36 @@ void BrowserWindow::apply_window_functions(const WindowConfig& config) {
   if (!config.resizable) removed |= GDK_FUNC_RESIZE;
   if (!config.closable) removed |= GDK_FUNC_CLOSE;
   gdk_window_set_functions(gdk, static_cast<GdkWMFunction>(GDK_FUNC_ALL | removed));
+}
+
+gboolean BrowserWindow::decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)
+    return FALSE;
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (!uri) return FALSE;
+  const guint modifiers = webkit_navigation_action_get_modifiers(action);
+  const LinkClick click{
+      .new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION,
+      .button = webkit_navigation_action_get_mouse_button(action),
+      .ctrl = (modifiers & GDK_CONTROL_MASK) != 0,
+      .shift = (modifiers & GDK_SHIFT_MASK) != 0,
+      .alt = (modifiers & GDK_MOD1_MASK) != 0,
+      .super = (modifiers & (GDK_SUPER_MASK | GDK_MOD4_MASK)) != 0,
+      .url = uri,
+  };
+  if (!hands_to_url_opener(click)) return FALSE;
+  auto* w = static_cast<BrowserWindow*>(self);
+  const char* page = webkit_web_view_get_uri(view);
+  if (!w->events_.external_link(w->label_, page ? page : "", uri)) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
 void BrowserWindow::show() {

@@ -22,12 +22,19 @@ class WindowEvents {
   virtual void focus_changed(const std::string& label, bool focused) = 0;
   // True when the message was one of the bridge's.
   virtual bool page_message(const std::string& label, WebKitUserMessage* message) = 0;
+  // True when a click on `url` in the page at `page_url` was taken from the
+  // page for the URL opener; the page then does not navigate.
+  virtual bool external_link(const std::string& label, const std::string& page_url,
+                             const std::string& url) = 0;
 };
 
 // One top-level window holding one web view, made from a window definition.
 class BrowserWindow {
  public:
-  BrowserWindow(const WindowConfig& config, WebKitWebContext* context, WindowEvents& events);
+  // With `related`, the new view shares that view's web process instead of
+  // starting one of its own.
+  BrowserWindow(const WindowConfig& config, WebKitWebContext* context, WindowEvents& events,
+                WebKitWebView* related = nullptr);
   ~BrowserWindow();
   BrowserWindow(const BrowserWindow&) = delete;
   BrowserWindow& operator=(const BrowserWindow&) = delete;
@@ -41,11 +48,14 @@ class BrowserWindow {
   bool visible() const;
   // As the window manager last reported it.
   bool maximized() const;
+  WebKitWebView* view() const { return view_; }
   // Fire and forget, in the main frame of the current page.
   void evaluate(const std::string& script);
 
  private:
   void apply_window_functions(const WindowConfig& config);
+  static gboolean decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                WebKitPolicyDecisionType type, gpointer self);
 
   std::string label_;
   WindowEvents& events_;

@@ -11,6 +11,7 @@
 #include "framework/gtk/own_scheme.hpp"
 #include "framework/gtk/page_messages.hpp"
 #include "framework/gtk/png_image.hpp"
+#include "framework/gtk/web_data_context.hpp"
 #include "framework/gtk/web_extension_dir.hpp"
 #include "framework/unavailable.hpp"
 
@@ -43,8 +44,26 @@ void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
   // failure here: those that need one say so themselves.
   session_bus_ =
       GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-  if (!gtk_init_check(nullptr, nullptr)) init_error_ = "cannot open the display";
   loop_ = g_main_loop_new(nullptr, FALSE);
+  // The windows' class names the installed desktop entry (its
+  // StartupWMClass), so desktops match the windows with its name and icon.
+  if (!context.package.crate_name.empty()) {
+    g_set_prgname(context.package.crate_name.c_str());
+    gdk_set_program_class(context.package.crate_name.c_str());
+  }
+  identifier_ = context.identifier;
+  if (!gtk_init_check(nullptr, nullptr)) init_error_ = "cannot open the display";
+}
+
+Status GtkBackend::prepare() {
+  if (init_error_) return fail(*init_error_);
+  if (web_context_) return {};
+  return prepare_web_context();
+}
+
+Status GtkBackend::usable() const {
+  if (init_error_) return fail(*init_error_);
+  return {};
 }
 
 void GtkBackend::post(std::move_only_function<void()> job) {
@@ -63,7 +82,8 @@ int GtkBackend::run(std::move_only_function<void()> on_ready) {
   if (default_icon_png_) {
     if (auto icon = decode_png(*default_icon_png_)) gtk_window_set_default_icon(icon->get());
   }
-  if (auto prepared = prepare_web_context(); !prepared) {
+  // Built otherwise than by the builder (tests), the engine starts here.
+  if (auto prepared = prepare(); !prepared) {
     std::fprintf(stderr, "Failed to setup app: %s\n", prepared.error().c_str());
     return 101;
   }
@@ -92,7 +112,7 @@ void GtkBackend::quit(int code) {
 Status GtkBackend::prepare_web_context() {
   auto dir = find_web_extension_dir();
   if (!dir) return fail(dir.error());
-  web_context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
+  web_context_ = make_persistent_web_context(identifier_);
   // Before the first view, so every web process loads the bridge.
   webkit_web_context_set_web_extensions_directory(web_context_.get(), dir->c_str());
   register_own_scheme(web_context_.get(), assets_);
@@ -107,7 +127,10 @@ BrowserWindow* GtkBackend::find(const std::string& label) const {
 Status GtkBackend::create_window(const WindowConfig& config) {
   if (!web_context_) return fail("the web engine is not ready");
   if (find(config.label)) return fail("window exists: " + config.label);
-  windows_.push_back(std::make_unique<BrowserWindow>(config, web_context_.get(), *this));
+  // One web process for all windows: the origin checks are made per frame in
+  // the web process either way, and each process costs well over 100 MiB.
+  WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
+  windows_.push_back(std::make_unique<BrowserWindow>(config, web_context_.get(), *this, related));
   return {};
 }
 
@@ -180,6 +203,16 @@ bool GtkBackend::page_message(const std::string& label, WebKitUserMessage* messa
   return answer_page_message(label, message, hooks_.call);
 }
 
+bool GtkBackend::external_link(const std::string& label, const std::string& page_url,
+                               const std::string& url) {
+  if (!open_external_links_ || !hooks_.call) return false;
+  // The click becomes the page's own request to the opener, so the access
+  // table decides on it as on any call; nobody waits for the answer.
+  hooks_.call(CallOrigin{label, page_url, true}, "plugin:opener|open_url", Json{{"url", url}},
+              Responder([](bool, std::string) {}));
+  return true;
+}
+
 Status GtkBackend::create_tray(const TrayIconDefinition& definition) {
   if (trays_.contains(definition.id)) return fail("tray icon exists: " + definition.id);
   auto tray = TrayIndicator::create(definition, *this);
@@ -210,10 +243,8 @@ void GtkBackend::menu_clicked(const std::string& tray_id, const std::string& ite
   if (hooks_.tray_menu) hooks_.tray_menu(tray_id, item_id);
 }
 
-void GtkBackend::icon_clicked(const std::string& tray_id) {
-  if (!hooks_.tray_icon) return;
-  hooks_.tray_icon(tray_id,
-                   TrayIconEvent{TrayIconEvent::Kind::Click, MouseButton::Left, ButtonState::Up});
+void GtkBackend::icon_event(const std::string& tray_id, const TrayIconEvent& event) {
+  if (hooks_.tray_icon) hooks_.tray_icon(tray_id, event);
 }
 
 std::unique_ptr<SingleInstance> GtkBackend::make_single_instance(
@@ -236,6 +267,7 @@ std::unique_ptr<Notifier> GtkBackend::make_notifier(const AppContext& context) {
 }
 
 std::unique_ptr<UrlOpener> GtkBackend::make_url_opener(const UrlOpenerOptions& options) {
+  open_external_links_ = options.open_external_links;
   return make_linux_url_opener(options);
 }
 

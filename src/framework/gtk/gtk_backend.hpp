@@ -24,6 +24,8 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   ~GtkBackend() override;
 
   void attach(const AppContext& context, BackendHooks hooks) override;
+  Status usable() const override;
+  Status prepare() override;
   void post(std::move_only_function<void()> job) override;
   bool is_loop_thread() const override;
   int run(std::move_only_function<void()> on_ready) override;
@@ -62,8 +64,10 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   bool close_requested(const std::string& label) override;
   void focus_changed(const std::string& label, bool focused) override;
   bool page_message(const std::string& label, WebKitUserMessage* message) override;
+  bool external_link(const std::string& label, const std::string& page_url,
+                     const std::string& url) override;
   void menu_clicked(const std::string& tray_id, const std::string& item_id) override;
-  void icon_clicked(const std::string& tray_id) override;
+  void icon_event(const std::string& tray_id, const TrayIconEvent& event) override;
 
   Status prepare_web_context();
   BrowserWindow* find(const std::string& label) const;
@@ -73,6 +77,8 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   std::shared_ptr<const AssetResolver> assets_;
   std::optional<std::vector<std::uint8_t>> default_icon_png_;
   std::optional<std::string> init_error_;  // GTK could not start (no display)
+  std::string identifier_;                 // names the folders of the site data
+  bool open_external_links_ = false;       // set with the URL opener, before any window
   std::atomic<std::thread::id> loop_thread_{};
   std::atomic<bool> quit_requested_{false};
   std::atomic<int> exit_code_{0};

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "framework/gtk/main_context.hpp"
+#include "framework/gtk/tray_icon_events.hpp"
 #include "framework/gtk/tray_menu_view.hpp"
 
 namespace zepra::fw::gtk {
@@ -101,7 +102,8 @@ Result<std::unique_ptr<TrayIndicator>> TrayIndicator::create(const TrayIconDefin
 }
 
 TrayIndicator::~TrayIndicator() {
-  fallback_click_.disconnect();
+  fallback_press_.disconnect();
+  fallback_release_.disconnect();
   if (indicator_) {
     g_object_set_data(indicator_.get(), kOwnerKey, nullptr);
     app_indicator_set_status(APP_INDICATOR(indicator_.get()), APP_INDICATOR_STATUS_PASSIVE);
@@ -133,23 +135,55 @@ void TrayIndicator::set_tooltip(const std::string& text) {
 }
 
 void TrayIndicator::adopt_fallback(GtkStatusIcon* icon) {
-  fallback_click_.disconnect();
+  fallback_press_.disconnect();
+  fallback_release_.disconnect();
   fallback_ = icon;
-  fallback_click_ = SignalConnection(
-      icon, "activate",
-      [](GtkStatusIcon*, gpointer self) {
-        auto* tray = static_cast<TrayIndicator*>(self);
-        tray->events_.icon_clicked(tray->id_);
-      },
-      this);
+  // Not "activate": the status icon emits that on the press, where the
+  // library pops its menu up and takes the pointer, so the release would
+  // never reach the icon. The left button's press is kept from it and its
+  // release hands it on instead (see on_fallback_button).
+  fallback_press_ = SignalConnection(icon, "button-press-event", &on_fallback_button, this);
+  fallback_release_ = SignalConnection(icon, "button-release-event", &on_fallback_button, this);
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   if (tooltip_) gtk_status_icon_set_tooltip_text(icon, tooltip_->c_str());
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
+std::optional<GdkRectangle> TrayIndicator::fallback_area() const {
+  if (!fallback_) return std::nullopt;
+  GdkRectangle area{};
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  const bool placed = gtk_status_icon_is_embedded(fallback_) &&
+                      gtk_status_icon_get_geometry(fallback_, nullptr, &area, nullptr);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (!placed || area.width <= 0 || area.height <= 0) return std::nullopt;
+  return area;
+}
+
 void TrayIndicator::drop_fallback() {
-  fallback_click_.disconnect();
+  fallback_press_.disconnect();
+  fallback_release_.disconnect();
   fallback_ = nullptr;
+}
+
+gboolean TrayIndicator::on_fallback_button(GtkStatusIcon* icon, GdkEventButton* event,
+                                           gpointer self) {
+  auto* tray = static_cast<TrayIndicator*>(self);
+  const auto mapped = status_icon_event(event->type, event->button);
+  if (!mapped) return FALSE;
+  // The handler may show a window or end the program; the icon outlives it
+  // here either way, as the library holds it.
+  g_object_ref(icon);
+  tray->events_.icon_event(tray->id_, *mapped);
+  const bool left_click =
+      mapped->kind == TrayIconEvent::Kind::Click && mapped->button == MouseButton::Left;
+  if (left_click && mapped->state == ButtonState::Up) {
+    // The library opens its menu on "activate": now, on the release.
+    g_signal_emit_by_name(icon, "activate");
+  }
+  g_object_unref(icon);
+  // True stops the icon's own press handling, which would emit "activate".
+  return left_click && mapped->state == ButtonState::Down;
 }
 
 void TrayIndicator::on_item_activated(GtkMenuItem* item, gpointer self) {

@@ -18,12 +18,13 @@ class TrayEvents {
  public:
   virtual ~TrayEvents() = default;
   virtual void menu_clicked(const std::string& tray_id, const std::string& item_id) = 0;
-  virtual void icon_clicked(const std::string& tray_id) = 0;
+  virtual void icon_event(const std::string& tray_id, const TrayIconEvent& event) = 0;
 };
 
 // A StatusNotifier item; where the desktop has no StatusNotifier host, the
-// indicator library shows an XEmbed status icon instead, whose left click
-// this class reports (the StatusNotifier item reports none).
+// indicator library shows an XEmbed status icon instead, whose button
+// presses and releases this class reports (the StatusNotifier item reports
+// none).
 class TrayIndicator {
  public:
   static Result<std::unique_ptr<TrayIndicator>> create(const TrayIconDefinition& definition,
@@ -36,6 +37,10 @@ class TrayIndicator {
   // The StatusNotifier item shows no tooltip; there it becomes the title.
   void set_tooltip(const std::string& text);
 
+  // Where the XEmbed status icon sits on the screen, once a system tray has
+  // taken it in; nothing while there is none.
+  std::optional<GdkRectangle> fallback_area() const;
+
   // Called by the indicator library when it falls back or returns.
   void adopt_fallback(GtkStatusIcon* icon);
   void drop_fallback();
@@ -43,6 +48,7 @@ class TrayIndicator {
  private:
   TrayIndicator(std::string id, TrayEvents& events);
   static void on_item_activated(GtkMenuItem* item, gpointer self);
+  static gboolean on_fallback_button(GtkStatusIcon* icon, GdkEventButton* event, gpointer self);
 
   std::string id_;
   TrayEvents& events_;
@@ -50,7 +56,8 @@ class TrayIndicator {
   GObjectPtr<GObject> indicator_;
   GObjectPtr<GtkWidget> menu_;
   GtkStatusIcon* fallback_ = nullptr;  // owned by the indicator library
-  SignalConnection fallback_click_;
+  SignalConnection fallback_press_;
+  SignalConnection fallback_release_;
   std::optional<std::string> tooltip_;
 };
 

@@ -20,6 +20,11 @@ Result<std::string> find_web_extension_dir() {
   if (!ec) {
     const auto beside = exe.parent_path() / "zepra-webext";
     if (holds_module(beside)) return beside.string();
+#ifdef ZEPRA_WEBEXT_FROM_PROGRAM
+    // Installed: the module's own folder under the library folder.
+    const auto installed = (exe.parent_path() / ZEPRA_WEBEXT_FROM_PROGRAM).lexically_normal();
+    if (holds_module(installed)) return installed.string();
+#endif
   }
 #ifdef ZEPRA_WEBEXT_BUILD_DIR
   if (holds_module(ZEPRA_WEBEXT_BUILD_DIR)) return std::string(ZEPRA_WEBEXT_BUILD_DIR);

@@ -1,5 +1,8 @@
 #include "framework/headless/headless_backend.hpp"
 
+#include <cerrno>
+#include <system_error>
+
 #include "framework/backend_texts.hpp"
 #include "framework/headless/headless_facilities.hpp"
 
@@ -10,6 +13,18 @@ HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::attach(const AppContext&, BackendHooks hooks) {
   hooks_ = std::move(hooks);
+}
+
+Status HeadlessBackend::usable() const {
+  std::lock_guard lock(mutex_);
+  if (state_.scripted.unusable) return fail(*state_.scripted.unusable);
+  return {};
+}
+
+Status HeadlessBackend::prepare() {
+  std::lock_guard lock(mutex_);
+  if (state_.scripted.prepare_error) return fail(*state_.scripted.prepare_error);
+  return {};
 }
 
 void HeadlessBackend::post(std::move_only_function<void()> job) {
@@ -269,6 +284,10 @@ std::unique_ptr<FileDialog> HeadlessBackend::make_file_dialog() {
 }
 
 std::unique_ptr<Notifier> HeadlessBackend::make_notifier(const AppContext&) {
+  // As std::thread reports a thread the system cannot give.
+  if (scripted([](const Scripted& s) { return s.notifier_thread_fails; })) {
+    throw std::system_error(EAGAIN, std::generic_category());
+  }
   return std::make_unique<FakeNotifier>(*this);
 }
 

@@ -65,6 +65,11 @@ struct Scripted {
   std::optional<std::string> tray_create_error;
   // Script evaluation failure for every window.
   std::optional<std::string> eval_error;
+  // Start-up: why the backend cannot run or cannot start its engine, and a
+  // notifier whose thread cannot be created.
+  std::optional<std::string> unusable;
+  std::optional<std::string> prepare_error;
+  bool notifier_thread_fails = false;
   // Single instance: false = hand over to a running one.
   bool primary = true;
   std::vector<std::pair<std::vector<std::string>, std::string>> handed_over;
@@ -105,6 +110,8 @@ class HeadlessBackend final : public Backend {
 
   // --- backend side ----------------------------------------------------------
   void attach(const AppContext& context, BackendHooks hooks) override;
+  Status usable() const override;
+  Status prepare() override;
   void post(std::move_only_function<void()> job) override;
   bool is_loop_thread() const override;
   int run(std::move_only_function<void()> on_ready) override;

@@ -26,7 +26,8 @@ inline constexpr std::string_view kBadOwnVersion = "the program's own version is
 
 // "`key`", as field and key names appear in the texts.
 inline std::string quoted(std::string_view name) {
-  return "`" + std::string(name) + "`";
+  std::string out = "`";
+  return out.append(name).append("`");
 }
 
 }  // namespace zepra::fw::update_text

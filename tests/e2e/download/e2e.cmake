@@ -28,3 +28,18 @@ add_test(NAME e2e_download
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-private-network ${ZEPRA_XVFB_RUNNER}
           $<TARGET_FILE:download_e2e>)
 set_tests_properties(e2e_download PROPERTIES TIMEOUT 60)
+
+# A panel cookie across two runs of the same program, in the same network.
+add_executable(cookie_e2e
+  ${CMAKE_CURRENT_LIST_DIR}/cookie_e2e.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/port_relay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_run.cpp)
+target_link_libraries(cookie_e2e PRIVATE zepra_test_common GTest::gtest_main zepra_warnings)
+target_compile_definitions(cookie_e2e PRIVATE
+  ZEPRA_E2E_DOWNLOAD_DIR="${CMAKE_CURRENT_LIST_DIR}"
+  ZEPRA_E2E_DOWNLOAD_PROGRAM="$<TARGET_FILE:zepra_control_center_localhost>")
+add_dependencies(cookie_e2e zepra_control_center_localhost)
+add_test(NAME e2e_cookies
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-private-network ${ZEPRA_XVFB_RUNNER}
+          $<TARGET_FILE:cookie_e2e>)
+set_tests_properties(e2e_cookies PROPERTIES TIMEOUT 90)

@@ -89,6 +89,12 @@ int ProgramRun::stop() {
     }
   }
   ::kill(-pid_, SIGKILL);
+  // The web engine's helpers go too before the next run starts: it would
+  // meet their files and names otherwise.
+  const auto deadline = std::chrono::steady_clock::now() + kGraceTime;
+  while (::kill(-pid_, 0) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
   return status_.value_or(-1);
 }
 

@@ -26,7 +26,8 @@ class ProgramRun {
   // How it ended, once it has; as a shell reports it (128 + signal).
   std::optional<int> ended();
   // Ends it (terminate, then kill after a grace time) and what is left of its
-  // process group, such as the web engine's helpers; answers how it ended.
+  // process group, such as the web engine's helpers, and waits until they
+  // are gone; answers how it ended.
   int stop();
 
  private:

@@ -28,7 +28,9 @@ std::unique_ptr<Notifier> make_notifier() {
   return make_linux_notifier(ctx);
 }
 
-TEST(LinuxNotifier, ShowsTitleAndBodyAsPlainTextUnderTheProductName) {
+// The summary is plain text to every server and goes as it is; the body is
+// escaped only for a server that reads markup in it.
+TEST(LinuxNotifier, SendsTheTitleAsItIsAndEscapesTheBodyOnlyForAMarkupServer) {
   RecordingServer server;
   ASSERT_TRUE(server.start());
   auto notifier = make_notifier();
@@ -36,27 +38,46 @@ TEST(LinuxNotifier, ShowsTitleAndBodyAsPlainTextUnderTheProductName) {
   struct Case {
     Notification shown;
     std::string summary;
-    std::string body;
+    std::string plain_body;   // to a server without "body-markup": as it is
+    std::string markup_body;  // to one that reports it
   };
   const Case cases[] = {
-      {{"Server erreichbar", "Alles gut"}, "Server erreichbar", "Alles gut"},
+      {{"Server erreichbar", "Alles gut"}, "Server erreichbar", "Alles gut", "Alles gut"},
+      {{"Backup & Restore <fertig>", "Backup & Restore <fertig>"},
+       "Backup & Restore <fertig>",
+       "Backup & Restore <fertig>",
+       "Backup &amp; Restore &lt;fertig&gt;"},
       {{"<b>fett</b> & mehr", "<a href=\"https://x\">klick</a> 'q'"},
-       "&lt;b&gt;fett&lt;/b&gt; &amp; mehr",
+       "<b>fett</b> & mehr",
+       "<a href=\"https://x\">klick</a> 'q'",
        "&lt;a href=\"https://x\"&gt;klick&lt;/a&gt; 'q'"},
       {{"&amp;", "<img src=x onerror=alert(1)>"},
-       "&amp;amp;",
+       "&amp;",
+       "<img src=x onerror=alert(1)>",
        "&lt;img src=x onerror=alert(1)&gt;"},
-      {{"bad \xff byte", ""}, "bad \xef\xbf\xbd byte", ""},
+      // The bus carries UTF-8 only: a stray byte becomes the replacement character.
+      {{"bad \xff byte", "bad \xfe & byte"},
+       "bad \xef\xbf\xbd byte",
+       "bad \xef\xbf\xbd & byte",
+       "bad \xef\xbf\xbd &amp; byte"},
   };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(notifier->show(c.shown)) << c.shown.title;
-  }
-  auto calls = calls_of(server);
-  ASSERT_EQ(calls.size(), std::size(cases));
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].app_name, "ZEPRA Control Center");
-    EXPECT_EQ(calls[i].summary, cases[i].summary);
-    EXPECT_EQ(calls[i].body, cases[i].body);
+  const std::vector<std::string> plain_caps = {"body", "actions", "persistence"};
+  for (const bool markup : {true, false}) {
+    SCOPED_TRACE(markup ? "server reads body markup" : "server shows plain bodies");
+    ASSERT_TRUE(server.set_capabilities(
+        markup ? std::vector<std::string>{"body", "body-markup", "icon-static"} : plain_caps));
+    ASSERT_TRUE(server.clear_calls());
+    for (const auto& c : cases) {
+      ASSERT_TRUE(notifier->show(c.shown)) << c.shown.title;
+    }
+    auto calls = calls_of(server);
+    ASSERT_EQ(calls.size(), std::size(cases));
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const Case& c = cases[i];
+      EXPECT_EQ(calls[i].app_name, "ZEPRA Control Center");
+      EXPECT_EQ(calls[i].summary, c.summary);
+      EXPECT_EQ(calls[i].body, markup ? c.markup_body : c.plain_body);
+    }
   }
 }
 

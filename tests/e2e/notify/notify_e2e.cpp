@@ -237,11 +237,11 @@ TEST(NotificationsEndToEnd, ShowEachIdOnceThroughTheRealFacility) {
   const Shown table[] = {
       {"arrived", 1, {kLate}, 1},
       {"once", 2, {kOnce}, 2},
-      // Escaped, so a server that reads markup shows the text as it is.
+      // The title as it is; the body escaped, since this server reads markup
+      // in bodies, so that it shows the text as it is.
       {"markup",
        1,
-       {{"", "&lt;b&gt;fett&lt;/b&gt; &amp; mehr",
-         "&lt;a href=\"https://x\"&gt;klick&lt;/a&gt; 'q'"}},
+       {{"", "<b>fett</b> & mehr", "&lt;a href=\"https://x\"&gt;klick&lt;/a&gt; 'q'"}},
        3},
       // No id or no title: nothing shown and no error; an empty body is shown.
       {"empty", 3, {{"", "Ohne Text", ""}}, 4},

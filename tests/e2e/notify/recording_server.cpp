@@ -157,6 +157,18 @@ Status RecordingServer::refuse_notify(const std::string& name, const std::string
                          ", name=" + python_text(name) + ")\n");
 }
 
+Status RecordingServer::set_capabilities(const std::vector<std::string>& capabilities) {
+  std::string list = "ret = [";
+  for (const auto& capability : capabilities) list += python_text(capability) + ", ";
+  list += "]\n";
+  auto reply = call_mock("AddMethod",
+                         g_variant_new("(sssss)", kName, "GetCapabilities", "", "as", list.c_str()),
+                         nullptr);
+  if (!reply) return fail(reply.error());
+  g_variant_unref(*reply);
+  return {};
+}
+
 Status RecordingServer::answer_notify() {
   return set_notify_code(kAnsweringCode);
 }

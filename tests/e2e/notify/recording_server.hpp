@@ -38,6 +38,8 @@ class RecordingServer {
   Status refuse_notify(const std::string& name, const std::string& message);
   // ... or answers with a notification id, as the template does.
   Status answer_notify();
+  // From now on GetCapabilities answers `capabilities`.
+  Status set_capabilities(const std::vector<std::string>& capabilities);
 
  private:
   Result<GVariant*> call_mock(const char* method, GVariant* parameters, const GVariantType* reply);

@@ -179,6 +179,22 @@ TEST_F(Program, TrayAutostartEntrySwitchesTheLoginEntry) {
   EXPECT_FALSE(std::filesystem::exists(desktop_entry));
 }
 
+TEST_F(Program, AStartWithoutADisplayEndsWith101AndSaysWhy) {
+  unset_environment("DISPLAY");
+  unset_environment("WAYLAND_DISPLAY");
+  start_program({});
+  const auto status = program_->wait_exit(20s);
+  ASSERT_TRUE(status) << "the program kept running";
+  EXPECT_TRUE(status->exited) << "ended by signal " << status->code;
+  EXPECT_EQ(status->code, 101);
+  const std::string output = program_output();
+  EXPECT_NE(
+      output.find("ZEPRA Control Center konnte nicht gestartet werden: cannot open the display\n"),
+      std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("Failed to setup app"), std::string::npos) << output;
+}
+
 TEST_F(Program, ShortcutHeldByAnotherClientFailsTheStartWith101) {
   ASSERT_TRUE(x_.grab_ctrl_alt("d")) << "the display already had Ctrl+Alt+D grabbed";
 

@@ -79,6 +79,10 @@ std::unique_ptr<Child> ProgramTest::start_another(const std::vector<std::string>
   return std::make_unique<Child>(program_spec(args, "another.log"));
 }
 
+void ProgramTest::unset_environment(const std::string& name) {
+  std::erase_if(env_, [&](const std::string& entry) { return entry.starts_with(name + "="); });
+}
+
 int ProgramTest::run_tool(const std::vector<std::string>& argv) {
   ChildSpec definition;
   definition.argv = argv;

@@ -38,6 +38,8 @@ class ProgramTest : public ::testing::Test {
   void start_program(const std::vector<std::string>& args);
   // Another start of the program with the same folders; the caller waits for it.
   std::unique_ptr<Child> start_another(const std::vector<std::string>& args);
+  // Takes `name` out of the environment of whatever is started from now on.
+  void unset_environment(const std::string& name);
   // Runs a helper program to its end; its exit code, or -1.
   int run_tool(const std::vector<std::string>& argv);
 

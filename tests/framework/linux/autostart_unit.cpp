@@ -22,7 +22,8 @@ class AutostartEntry : public ::testing::Test {
   std::filesystem::path folder() const { return scratch_.path() / "config" / "autostart"; }
   std::filesystem::path entry() const { return folder() / "ZEPRA Control Center.desktop"; }
   std::unique_ptr<Autostart> make(std::filesystem::path program = "/opt/zepra/zepra") {
-    return make_xdg_autostart(autostart_folder(), kProduct, std::move(program), {"--minimized"});
+    return make_xdg_autostart(autostart_folder(), kProduct, std::move(program), {"--minimized"},
+                              "zepra-control-center");
   }
 
   ScratchFolder scratch_;
@@ -36,7 +37,8 @@ TEST_F(AutostartEntry, EnableWritesEntrySwitchedOnAndDisableRemovesIt) {
   ASSERT_TRUE(autostart->enable());
   EXPECT_EQ(read_text(entry()),
             "[Desktop Entry]\nType=Application\nVersion=1.0\nName=ZEPRA Control Center\n"
-            "Exec=\"/opt/zepra/zepra\" --minimized\nTerminal=false\n"
+            "Exec=\"/opt/zepra/zepra\" --minimized\nIcon=zepra-control-center\n"
+            "StartupWMClass=zepra-control-center\nTerminal=false\n"
             "X-GNOME-Autostart-enabled=true\n");
   EXPECT_EQ(std::filesystem::status(entry()).permissions() & std::filesystem::perms::all,
             std::filesystem::perms(0644));

@@ -31,7 +31,7 @@ Result<std::optional<std::string>> read_entry(const std::filesystem::path& path)
 // Written beside the target and renamed over it, so that a reader (the
 // desktop at login) never sees half an entry.
 Status replace_file(const std::filesystem::path& target, std::string_view text) {
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
+  std::string temp = (target.parent_path() / ("." + target.filename().native()).append(".XXXXXX"));
   support::UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd) return fail(support::os_error_text(errno));
   Status written = support::write_all(fd.get(), text);
@@ -49,11 +49,13 @@ Status replace_file(const std::filesystem::path& target, std::string_view text) 
 class XdgAutostart final : public Autostart {
  public:
   XdgAutostart(Result<std::filesystem::path> folder, std::string product_name,
-               Result<std::filesystem::path> program, std::vector<std::string> args)
+               Result<std::filesystem::path> program, std::vector<std::string> args,
+               std::string desktop_id)
       : folder_(std::move(folder)),
         product_name_(std::move(product_name)),
         program_(std::move(program)),
-        args_(std::move(args)) {}
+        args_(std::move(args)),
+        desktop_id_(std::move(desktop_id)) {}
 
   Result<bool> is_enabled() override {
     if (!folder_) return fail(folder_.error());
@@ -70,7 +72,7 @@ class XdgAutostart final : public Autostart {
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);
     if (ec) return fail(support::os_error_text(ec.value()));
-    return replace_file(entry_path(), autostart_entry_text(product_name_, *command));
+    return replace_file(entry_path(), autostart_entry_text(product_name_, *command, desktop_id_));
   }
 
   Status disable() override {
@@ -87,6 +89,7 @@ class XdgAutostart final : public Autostart {
   std::string product_name_;
   Result<std::filesystem::path> program_;
   std::vector<std::string> args_;
+  std::string desktop_id_;
 };
 
 Result<std::filesystem::path> own_program() {
@@ -110,14 +113,16 @@ Result<std::filesystem::path> autostart_folder() {
 std::unique_ptr<Autostart> make_xdg_autostart(Result<std::filesystem::path> folder,
                                               std::string product_name,
                                               Result<std::filesystem::path> program,
-                                              std::vector<std::string> args) {
+                                              std::vector<std::string> args,
+                                              std::string desktop_id) {
   return std::make_unique<XdgAutostart>(std::move(folder), std::move(product_name),
-                                        std::move(program), std::move(args));
+                                        std::move(program), std::move(args), std::move(desktop_id));
 }
 
 std::unique_ptr<Autostart> make_linux_autostart(const AppContext& context,
                                                 const AutostartOptions& options) {
-  return make_xdg_autostart(autostart_folder(), context.product_name, own_program(), options.args);
+  return make_xdg_autostart(autostart_folder(), context.product_name, own_program(), options.args,
+                            context.package.crate_name);
 }
 
 }  // namespace zepra::fw::gtk

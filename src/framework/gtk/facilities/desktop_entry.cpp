@@ -110,10 +110,15 @@ Result<std::string> desktop_exec_command(const std::filesystem::path& program,
   return command;
 }
 
-std::string autostart_entry_text(std::string_view name, std::string_view exec_command) {
+std::string autostart_entry_text(std::string_view name, std::string_view exec_command,
+                                 std::string_view desktop_id) {
   std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
   text += "Name=" + escape_value(name) + "\n";
   text += "Exec=" + escape_value(exec_command) + "\n";
+  if (!desktop_id.empty()) {
+    text += "Icon=" + escape_value(desktop_id) + "\n";
+    text += "StartupWMClass=" + escape_value(desktop_id) + "\n";
+  }
   text += "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
   return text;
 }

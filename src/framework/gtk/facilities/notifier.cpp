@@ -12,14 +12,21 @@ namespace {
 
 constexpr const char* kNotifierGone = "notifications have been shut down";
 
-// Servers that speak markup would read page- or server-supplied text as
-// markup; escaped, every server shows it as the plain text it is. Quotes
-// matter only inside attribute values, which this text never becomes.
-std::string as_plain_text(const std::string& text) {
+// The bus carries UTF-8 only; a stray byte would fail the whole call.
+std::string valid_utf8(const std::string& text) {
   gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+  std::string out(valid);
+  g_free(valid);
+  return out;
+}
+
+// A server that reads markup in bodies would take page- or server-supplied
+// text as markup; escaped, it shows the plain text it is. Quotes matter only
+// inside attribute values, which this text never becomes.
+std::string escape_markup(const std::string& text) {
   std::string out;
-  for (const char* p = valid; *p; ++p) {
-    switch (*p) {
+  for (char c : text) {
+    switch (c) {
       case '&':
         out += "&amp;";
         break;
@@ -30,15 +37,26 @@ std::string as_plain_text(const std::string& text) {
         out += "&gt;";
         break;
       default:
-        out += *p;
+        out += c;
     }
   }
-  g_free(valid);
   return out;
+}
+
+// Asked anew for every notification: the server may be replaced meanwhile.
+bool server_reads_body_markup() {
+  GList* caps = notify_get_server_caps();
+  bool markup = false;
+  for (GList* c = caps; c; c = c->next) {
+    if (g_strcmp0(static_cast<const char*>(c->data), "body-markup") == 0) markup = true;
+  }
+  g_list_free_full(caps, g_free);
+  return markup;
 }
 
 struct ShowJob {
   Notification notification;
+  std::string desktop_id;
   std::promise<Status> done;
   bool answered = false;
 
@@ -54,8 +72,10 @@ struct ShowJob {
 // across bus I/O and without ever waiting on the program's loop.
 class LibnotifyNotifier final : public Notifier {
  public:
-  explicit LibnotifyNotifier(std::string app_name)
-      : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
+  LibnotifyNotifier(std::string app_name, std::string desktop_id)
+      : desktop_id_(std::move(desktop_id)),
+        context_(g_main_context_new()),
+        loop_(g_main_loop_new(context_, FALSE)) {
     thread_ = std::thread([this, name = std::move(app_name)] {
       g_main_context_push_thread_default(context_);
       notify_init(name.c_str());
@@ -81,7 +101,7 @@ class LibnotifyNotifier final : public Notifier {
   }
 
   Status show(const Notification& notification) override {
-    auto* job = new ShowJob{notification, {}, false};
+    auto* job = new ShowJob{notification, desktop_id_, {}, false};
     auto result = job->done.get_future();
     g_main_context_invoke_full(context_, G_PRIORITY_DEFAULT, &LibnotifyNotifier::run, job,
                                &LibnotifyNotifier::drop);
@@ -91,9 +111,17 @@ class LibnotifyNotifier final : public Notifier {
  private:
   static gboolean run(gpointer data) {
     auto* job = static_cast<ShowJob*>(data);
-    std::string title = as_plain_text(job->notification.title);
-    std::string body = as_plain_text(job->notification.body);
-    NotifyNotification* n = notify_notification_new(title.c_str(), body.c_str(), nullptr);
+    const std::string& desktop_id = job->desktop_id;
+    // A summary is plain text to every server; only the body may be markup.
+    const std::string title = valid_utf8(job->notification.title);
+    std::string body = valid_utf8(job->notification.body);
+    if (server_reads_body_markup()) body = escape_markup(body);
+    // The installed desktop entry's name and icon, as the autostart entry's.
+    NotifyNotification* n = notify_notification_new(
+        title.c_str(), body.c_str(), desktop_id.empty() ? nullptr : desktop_id.c_str());
+    if (!desktop_id.empty()) {
+      notify_notification_set_hint(n, "desktop-entry", g_variant_new_string(desktop_id.c_str()));
+    }
     GError* error = nullptr;
     if (notify_notification_show(n, &error)) {
       job->answer({});
@@ -111,6 +139,7 @@ class LibnotifyNotifier final : public Notifier {
     delete job;
   }
 
+  std::string desktop_id_;
   GMainContext* context_;
   GMainLoop* loop_;
   std::thread thread_;
@@ -119,7 +148,7 @@ class LibnotifyNotifier final : public Notifier {
 }  // namespace
 
 std::unique_ptr<Notifier> make_linux_notifier(const AppContext& context) {
-  return std::make_unique<LibnotifyNotifier>(context.product_name);
+  return std::make_unique<LibnotifyNotifier>(context.product_name, context.package.crate_name);
 }
 
 }  // namespace zepra::fw::gtk

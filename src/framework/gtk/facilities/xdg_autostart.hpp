@@ -29,8 +29,11 @@ std::string autostart_file_name(std::string_view product_name);
 Result<std::string> desktop_exec_command(const std::filesystem::path& program,
                                          const std::vector<std::string>& args);
 
-// The whole entry, switched on.
-std::string autostart_entry_text(std::string_view name, std::string_view exec_command);
+// The whole entry, switched on. With a desktop id, the entry shows the icon
+// of that name and belongs to the windows of that class, as the installed
+// desktop entry does.
+std::string autostart_entry_text(std::string_view name, std::string_view exec_command,
+                                 std::string_view desktop_id = {});
 
 // False when the entry's [Desktop Entry] group switches it off (Hidden=true
 // or X-GNOME-Autostart-enabled=false).
@@ -39,6 +42,7 @@ bool autostart_entry_switched_on(std::string_view text);
 std::unique_ptr<Autostart> make_xdg_autostart(Result<std::filesystem::path> folder,
                                               std::string product_name,
                                               Result<std::filesystem::path> program,
-                                              std::vector<std::string> args);
+                                              std::vector<std::string> args,
+                                              std::string desktop_id = {});
 
 }  // namespace zepra::fw::gtk
