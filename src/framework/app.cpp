@@ -7,13 +7,22 @@
 #include "framework/access.hpp"
 #include "framework/backend_texts.hpp"
 #include "framework/core_commands.hpp"
+#include "framework/event_batch.hpp"
 #include "framework/event_hub.hpp"
-#include "framework/json_depth.hpp"
+#include "framework/page_call.hpp"
 
 namespace zepra::fw {
 
 namespace {
-constexpr std::size_t kEventQueueCapacity = 1024;
+// Enough for several intervals of the fastest transfer's events, so producers
+// rarely wait, and few enough that the queue stays a few MiB.
+constexpr std::size_t kEventQueueCapacity = 16384;
+// The loop takes the queue at most this often during a burst: batches hold
+// hundreds of events, each page is sent one message per batch, and no batch
+// is big enough to stall the loop.
+constexpr auto kEventInterval = std::chrono::milliseconds(4);
+constexpr std::string_view kListenCommand = "plugin:event|listen";
+constexpr std::string_view kUnlistenCommand = "plugin:event|unlisten";
 
 // A program hook that throws must not unwind through the backend's loop; the
 // tray, window and second-start hooks report nothing, so there is no one to
@@ -34,12 +43,15 @@ App::App(AppContext context, std::unique_ptr<Backend> backend, StateStore states
       states_(std::move(states)),
       hooks_(std::move(hooks)),
       args_(std::move(args)),
-      runtime_(std::make_unique<Runtime>(std::move(clock))),
-      events_(std::make_unique<EventHub>(*backend_, kEventQueueCapacity)) {
+      runtime_(std::make_unique<Runtime>(clock)),
+      events_(std::make_unique<EventHub>(
+          *backend_, clock, kEventQueueCapacity, kEventInterval,
+          [this](const std::vector<EmittedEvent>& batch) { deliver_events(batch); })) {
   BackendHooks bh;
-  bh.call = [this](CallOrigin origin, std::string command, Json a, Responder r) {
-    handle_call(std::move(origin), std::move(command), std::move(a), std::move(r));
+  bh.page_message = [this](std::string window, std::string_view message, Responder r) {
+    handle_page_message(std::move(window), message, std::move(r));
   };
+  bh.document_gone = [this](const std::string& window) { listeners_.document_gone(window); };
   bh.window_event = [this](const WindowEvent& e) { return handle_window_event(e); };
   // Handlers are copied out first: one may create a tray icon, which grows trays_.
   bh.tray_menu = [this](const std::string& tray_id, const std::string& item) {
@@ -131,6 +143,56 @@ Status App::emit(std::string_view event, const Json& payload) {
                        payload.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
+Status App::emit_json(std::string_view event, std::string payload_json) {
+  return events_->emit(std::string(event), std::move(payload_json));
+}
+
+void App::deliver_events(const std::vector<EmittedEvent>& batch) {
+  if (listeners_.empty()) return;
+  for (const auto& page : listeners_.pages()) {
+    // Checked again now: a window whose page has moved to an origin that may
+    // not listen gets nothing, not even a batch it could not read.
+    const auto url = backend_->page_url(page.window);
+    if (!url) continue;
+    const CallOrigin now{page.window, *url, true, page.document};
+    if (!context_.access || !context_.access->allows(now, kListenCommand)) continue;
+    std::string json = page_batch_json(batch, page.events);
+    if (!json.empty()) backend_->deliver_events(page.window, page.document, std::move(json));
+  }
+}
+
+bool App::handle_listen(Invocation& call) {
+  const bool listen = call.command == kListenCommand;
+  if (!listen && call.command != kUnlistenCommand) return false;
+  // Events go to a window's page, never to a frame inside it.
+  if (!call.origin.main_frame) {
+    call.responder.reject(not_allowed_message(call.command));
+    return true;
+  }
+  const auto event = call.args.find("event");
+  if (event == call.args.end() || !event->is_string()) {
+    call.responder.reject(missing_key_message(call.command, "event"));
+    return true;
+  }
+  // The page's own number for the handler; a page that sends none has one.
+  const auto id_at = call.args.find(listen ? "handler" : "eventId");
+  const Json id = id_at != call.args.end() && id_at->is_number_unsigned() ? *id_at : Json(0u);
+  const auto& origin = call.origin;
+  if (listen) {
+    if (auto added = listeners_.listen(origin.window, origin.document, event->get<std::string>(),
+                                       id.get<std::uint64_t>());
+        !added) {
+      call.responder.reject(added.error());
+      return true;
+    }
+  } else {
+    listeners_.unlisten(origin.window, origin.document, event->get<std::string>(),
+                        id.get<std::uint64_t>());
+  }
+  call.responder.resolve(nullptr);
+  return true;
+}
+
 void App::assert_off_loop() const {
   if (backend_->is_loop_thread()) {
     std::fputs("run_on_loop_and_wait called on the loop thread\n", stderr);
@@ -138,17 +200,26 @@ void App::assert_off_loop() const {
   }
 }
 
-void App::handle_call(CallOrigin origin, std::string command, Json args, Responder responder) {
-  if (!context_.access || !context_.access->allows(origin, command)) {
-    responder.reject(not_allowed_message(command));
+void App::handle_page_message(std::string window, std::string_view message, Responder responder) {
+  auto head = read_page_call(std::move(window), message);
+  if (!head) {
+    responder.reject(head.error());
     return;
   }
-  if (json_deeper_than(args, kMaxJsonDepth)) {
-    responder.reject(nested_too_deep_message(command));
+  if (head->origin.main_frame) listeners_.page_seen(head->origin.window, head->origin.document);
+  if (!context_.access || !context_.access->allows(head->origin, head->command)) {
+    responder.reject(not_allowed_message(head->command));
     return;
   }
-  Invocation call{std::move(command), std::move(args), std::move(origin), std::move(responder)};
+  auto args = read_page_arguments(head->command, head->args_text);
+  if (!args) {
+    responder.reject(args.error());
+    return;
+  }
+  Invocation call{std::move(head->command), std::move(*args), std::move(head->origin),
+                  std::move(responder)};
   try {
+    if (handle_listen(call)) return;
     if (handle_core_command(*this, call)) return;
     if (hooks_.command && hooks_.command(*this, call)) return;
     call.responder.reject(not_found_message(call.command));
@@ -160,6 +231,7 @@ void App::handle_call(CallOrigin origin, std::string command, Json args, Respond
 }
 
 bool App::handle_window_event(const WindowEvent& event) {
+  if (event.kind == WindowEvent::Kind::Destroyed) listeners_.document_gone(event.label);
   WindowEventContext ctx(event);
   if (hooks_.window_event) contained([&] { hooks_.window_event(*this, ctx); });
   return ctx.close_prevented();

@@ -1,15 +1,21 @@
 #include "framework/event_hub.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace zepra::fw {
 
-EventHub::EventHub(Backend& backend, std::size_t capacity)
-    : backend_(backend), capacity_(capacity) {}
+EventHub::EventHub(Backend& backend, std::shared_ptr<Clock> clock, std::size_t capacity,
+                   Clock::duration interval, Deliver deliver)
+    : backend_(backend),
+      clock_(std::move(clock)),
+      capacity_(capacity),
+      interval_(interval),
+      deliver_(std::move(deliver)) {}
 
 Status EventHub::emit(std::string name, std::string payload) {
   const bool on_loop = backend_.is_loop_thread();
-  bool post = false;
+  std::optional<Clock::duration> post_in;
   {
     std::unique_lock lock(mutex_);
     // The loop must not wait for itself; its own emissions may overshoot.
@@ -22,10 +28,20 @@ Status EventHub::emit(std::string name, std::string payload) {
     queue_.items.push_back({std::move(name), std::move(payload)});
     if (!queue_.flush_posted) {
       queue_.flush_posted = true;
-      post = true;
+      // The first event after a quiet spell goes out at once; during a burst
+      // the loop is woken once per interval.
+      const auto since = clock_->now() - queue_.last_flush;
+      post_in = since >= interval_ ? Clock::duration::zero() : interval_ - since;
     }
   }
-  if (post) backend_.post([this] { flush(); });
+  if (post_in) {
+    if (*post_in <= Clock::duration::zero()) {
+      backend_.post([this] { flush(); });
+    } else {
+      backend_.post_after(std::chrono::ceil<std::chrono::milliseconds>(*post_in),
+                          [this] { flush(); });
+    }
+  }
   return {};
 }
 
@@ -48,12 +64,13 @@ void EventHub::flush() {
       batch.assign(std::make_move_iterator(queue_.items.begin()), std::make_move_iterator(end));
       queue_.items.erase(queue_.items.begin(), end);
     }
-    queue_.items.reserve(capacity_);
+    queue_.items.reserve(std::min<std::size_t>(capacity_, batch.size()));
     again = !queue_.items.empty();
     queue_.flush_posted = again;
+    queue_.last_flush = clock_->now();
     if (queue_.waiting > 0) space_.notify_all();
   }
-  if (!batch.empty()) backend_.deliver_events(batch);
+  if (!batch.empty()) deliver_(batch);
   if (again) backend_.post([this] { flush(); });
 }
 

@@ -27,6 +27,9 @@ class Monitor : public ::testing::Test {
         fw::Builder().manage(state).notifications().clock(clock), fw::headless::test_context());
     ASSERT_TRUE(started) << started.error();
     harness = std::move(*started);
+    for (const char* window : {"main", "widget"}) {
+      ASSERT_TRUE(harness->backend().listen(window, "server-status").ok);
+    }
   }
 
   void answer(int status) { server.route("GET", "/healthz", HttpsServer::respond(status)); }

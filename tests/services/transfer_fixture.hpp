@@ -33,6 +33,9 @@ class TransferTest : public ::testing::Test {
                                                 fw::headless::test_context());
     ASSERT_TRUE(started) << started.error();
     harness = std::move(*started);
+    for (const char* window : {"main", "widget"}) {
+      ASSERT_TRUE(harness->backend().listen(window, "transfer-progress").ok);
+    }
     settings.panel_host = "127.0.0.1";
     settings.downloads_folder = [home = home.path().string()] {
       return support::downloads_folder({.home = home, .xdg_config_home = std::nullopt});

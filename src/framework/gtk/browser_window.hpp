@@ -22,6 +22,8 @@ class WindowEvents {
   virtual void focus_changed(const std::string& label, bool focused) = 0;
   // True when the message was one of the bridge's.
   virtual bool page_message(const std::string& label, WebKitUserMessage* message) = 0;
+  // The main frame committed a new document (navigation, reload).
+  virtual void document_changed(const std::string& label) = 0;
 };
 
 // One top-level window holding one web view, made from a window definition.
@@ -40,6 +42,10 @@ class BrowserWindow {
   bool visible() const;
   // Fire and forget, in the main frame of the current page.
   void evaluate(const std::string& script);
+  // The main frame's address now, as the engine reports it.
+  std::string uri() const;
+  // One message to the web-process extension of the current page.
+  void send_to_page(const char* name, const std::string& text);
 
  private:
   void apply_window_functions(const WindowConfig& config);
