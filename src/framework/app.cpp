@@ -20,7 +20,10 @@ constexpr std::size_t kEventQueueCapacity = 16384;
 // The loop takes the queue at most this often during a burst: batches hold
 // hundreds of events, each page is sent one message per batch, and no batch
 // is big enough to stall the loop.
-constexpr auto kEventInterval = std::chrono::milliseconds(4);
+constexpr auto kEventInterval = std::chrono::milliseconds(2);
+// The most one delivery hands on; a fuller queue goes out in several, with
+// the loop's other work in between, so no delivery stalls it for long.
+constexpr std::size_t kEventBatchLimit = 4096;
 constexpr std::string_view kListenCommand = "plugin:event|listen";
 constexpr std::string_view kUnlistenCommand = "plugin:event|unlisten";
 
@@ -45,7 +48,7 @@ App::App(AppContext context, std::unique_ptr<Backend> backend, StateStore states
       args_(std::move(args)),
       runtime_(std::make_unique<Runtime>(clock)),
       events_(std::make_unique<EventHub>(
-          *backend_, clock, kEventQueueCapacity, kEventInterval,
+          *backend_, clock, kEventQueueCapacity, kEventBatchLimit, kEventInterval,
           [this](const std::vector<EmittedEvent>& batch) { deliver_events(batch); })) {
   BackendHooks bh;
   bh.page_message = [this](std::string window, std::string_view message, Responder r) {

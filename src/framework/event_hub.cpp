@@ -6,10 +6,11 @@
 namespace zepra::fw {
 
 EventHub::EventHub(Backend& backend, std::shared_ptr<Clock> clock, std::size_t capacity,
-                   Clock::duration interval, Deliver deliver)
+                   std::size_t batch_limit, Clock::duration interval, Deliver deliver)
     : backend_(backend),
       clock_(std::move(clock)),
       capacity_(capacity),
+      batch_limit_(batch_limit),
       interval_(interval),
       deliver_(std::move(deliver)) {}
 
@@ -56,15 +57,14 @@ void EventHub::flush() {
   bool again = false;
   {
     std::lock_guard lock(mutex_);
-    if (queue_.items.size() <= capacity_) {
+    if (queue_.items.size() <= batch_limit_) {
       batch.swap(queue_.items);  // the usual case: the whole queue, in O(1)
+      queue_.items.reserve(batch.size());
     } else {
-      // Only the loop's own emissions overshoot; deliver in bounded batches.
-      auto end = queue_.items.begin() + static_cast<std::ptrdiff_t>(capacity_);
+      auto end = queue_.items.begin() + static_cast<std::ptrdiff_t>(batch_limit_);
       batch.assign(std::make_move_iterator(queue_.items.begin()), std::make_move_iterator(end));
       queue_.items.erase(queue_.items.begin(), end);
     }
-    queue_.items.reserve(std::min<std::size_t>(capacity_, batch.size()));
     again = !queue_.items.empty();
     queue_.flush_posted = again;
     queue_.last_flush = clock_->now();

@@ -17,14 +17,15 @@ namespace zepra::fw {
 
 // The bounded queue between emitters and the loop. Producers off the loop
 // wait while it is full, so a fast transfer cannot grow memory. The loop is
-// woken at most once per interval and hands the whole queue on as one batch,
-// so a busy transfer costs one wake-up per interval rather than one per event.
+// woken at most once per interval and hands the queue on in batches,
+// so a busy transfer costs one wake-up per interval rather than one per event;
+// a queue longer than one batch goes out in several, the loop's other work between.
 class EventHub {
  public:
   using Deliver = std::function<void(const std::vector<EmittedEvent>& batch)>;
 
   EventHub(Backend& backend, std::shared_ptr<Clock> clock, std::size_t capacity,
-           Clock::duration interval, Deliver deliver);
+           std::size_t batch_limit, Clock::duration interval, Deliver deliver);
 
   Status emit(std::string name, std::string payload);  // any thread
   void close();                                        // wakes waiting producers
@@ -42,6 +43,7 @@ class EventHub {
   Backend& backend_;
   std::shared_ptr<Clock> clock_;
   const std::size_t capacity_;
+  const std::size_t batch_limit_;
   const Clock::duration interval_;
   Deliver deliver_;
   std::mutex mutex_;  // guards queue_
