@@ -22,7 +22,36 @@ bool read_document(std::string_view digits, std::uint64_t& out) {
   return true;
 }
 
+// More than `limit` values (and object keys) in JSON text, counted by the
+// separators and openings outside strings; a scan before parsing.
+bool json_values_over(std::string_view text, std::size_t limit) {
+  std::size_t count = 1;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == ',' || c == ':' || c == '[' || c == '{') {
+      if (++count > limit) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string too_many_values_message(const std::string& command) {
+  return "invalid args for command `" + command + "`: more than " +
+         std::to_string(kMaxPageArgumentValues) + " values";
+}
 
 std::string message_too_large_message(std::size_t size) {
   return "the call is too large: " + std::to_string(size) + " bytes, at most " +
@@ -82,6 +111,9 @@ Result<Json> read_page_arguments(const std::string& command, std::string_view te
   // Checked on the text, so nothing that deep is ever built.
   if (support::json_nests_deeper_than(text, static_cast<int>(kMaxJsonDepth))) {
     return fail(nested_too_deep_message(command));
+  }
+  if (json_values_over(text, kMaxPageArgumentValues)) {
+    return fail(too_many_values_message(command));
   }
   Json args = Json::parse(text, nullptr, false);
   if (args.is_discarded()) return fail(args_not_json_message(command));

@@ -15,6 +15,11 @@ namespace zepra::fw {
 // hold: parsing costs a small multiple of the text.
 inline constexpr std::size_t kMaxPageMessageBytes = std::size_t{16} << 20;
 
+// The most JSON values one call's arguments may hold. A parsed value costs
+// tens of bytes however short its text, so without this a message of tiny
+// values would cost many times its size; real lists stay far below it.
+inline constexpr std::size_t kMaxPageArgumentValues = std::size_t{1} << 18;
+
 // What the web process says about a call, read from its flat message.
 // `args_text` points into the message.
 struct PageCallHead {
@@ -43,5 +48,6 @@ std::string malformed_call_message();
 std::string name_not_unicode_message();
 std::string args_not_unicode_message(const std::string& command);
 std::string args_not_json_message(const std::string& command);
+std::string too_many_values_message(const std::string& command);
 
 }  // namespace zepra::fw

@@ -48,8 +48,7 @@ TEST(Events, ReachEveryListeningPageOnceInEmissionOrderFromLoopAndWorkers) {
   harness.backend().sync([&] { ASSERT_TRUE(app.emit("from-loop", Json(1))); });
   for (auto& t : producers) t.join();
   ASSERT_TRUE(app.emit("last", Json(0)));
-  harness.backend().sync([] {});
-  harness.backend().sync([] {});  // a flush posted by the last emit has run
+  harness.backend().settle();  // every flush posted meanwhile has run
 
   for (auto label : {"main", "widget"}) {
     auto w = harness.backend().window_record(label);
@@ -74,8 +73,7 @@ TEST(Events, OnlyPagesThatListenAndMayListenGetThem) {
   ASSERT_TRUE(backend.listen("widget", "b").ok);
   auto emit_and_settle = [&](const char* name, int n) {
     ASSERT_TRUE(harness.app().emit(name, Json(n)));
-    backend.sync([] {});
-    backend.sync([] {});
+    backend.settle();
   };
   emit_and_settle("a", 1);
   emit_and_settle("b", 2);
@@ -113,14 +111,16 @@ TEST(Events, AReloadedDocumentLosesItsListeners) {
   ASSERT_TRUE(backend.listen("widget", "a").ok);
   backend.navigate("widget", kWidget);  // a reload: same address, new document
   ASSERT_TRUE((**h).app().emit("a", Json(1)));
-  backend.sync([] {});
-  backend.sync([] {});
+  backend.settle();
   EXPECT_TRUE(backend.window_record("widget")->events.empty());
   EXPECT_EQ(backend.window_record("widget")->batches, 0u);
 }
 
 TEST(Events, ABurstIsOneBatchAndTheNextWaitsForTheInterval) {
-  auto h = Harness::start(Builder{}, headless::test_context());
+  auto clock = std::make_shared<FakeClock>();
+  Builder builder;
+  builder.clock(clock);
+  auto h = Harness::start(std::move(builder), headless::test_context());
   ASSERT_TRUE(h);
   auto& harness = **h;
   auto& backend = harness.backend();
@@ -133,18 +133,39 @@ TEST(Events, ABurstIsOneBatchAndTheNextWaitsForTheInterval) {
   });
   producer.join();
   release.set_value();
-  backend.sync([] {});
+  backend.settle();
   EXPECT_EQ(backend.window_record("main")->batches, 1u);
   EXPECT_EQ(backend.window_record("main")->events.size(), 500u);
   // Right after a flush, the next event is held for the interval.
   ASSERT_TRUE(harness.app().emit("e", Json(500)));
-  backend.sync([] {});
-  backend.sync([] {});
-  const auto delays = backend.delayed_posts();
+  backend.settle();
+  auto delays = backend.delayed_posts();
   ASSERT_FALSE(delays.empty());
-  EXPECT_GT(delays.back().count(), 0);
-  EXPECT_LE(delays.back().count(), 4);
+  EXPECT_EQ(delays.back(), std::chrono::milliseconds(2));
   EXPECT_EQ(backend.window_record("main")->events.size(), 501u);
+  // After a quiet spell, an event goes out at once.
+  clock->advance(std::chrono::milliseconds(5));
+  const auto asked = delays.size();
+  ASSERT_TRUE(harness.app().emit("e", Json(501)));
+  backend.settle();
+  EXPECT_EQ(backend.delayed_posts().size(), asked);
+  EXPECT_EQ(backend.window_record("main")->events.size(), 502u);
+
+  // A longer queue goes out in bounded deliveries, still once each and in order.
+  std::promise<void> release_again;
+  auto released_again = release_again.get_future().share();
+  const auto batches_before = backend.window_record("main")->batches;
+  backend.post([released_again] { released_again.wait(); });
+  std::thread long_producer([&] {
+    for (int i = 502; i < 10502; ++i) ASSERT_TRUE(harness.app().emit("e", Json(i)));
+  });
+  long_producer.join();
+  release_again.set_value();
+  backend.settle();
+  const auto main = backend.window_record("main");
+  EXPECT_EQ(main->batches - batches_before, 3u);  // 4096 + 4096 + 1808
+  ASSERT_EQ(main->events.size(), 10502u);
+  for (int i = 0; i < 10502; ++i) EXPECT_EQ(main->events[i].second, i);
 }
 
 TEST(Events, AProducerWaitsWhileTheQueueIsFull) {

@@ -108,6 +108,33 @@ TEST(PageInput, AMessageOverTheLimitIsRefusedBeforeParsingAndOneAtItIsRead) {
   EXPECT_EQ(received.load(), 0u);
 }
 
+TEST(PageInput, ArgumentsWithMoreValuesThanTheBudgetAreRefusedBeforeParsing) {
+  Builder builder;
+  builder.on_command([](App&, Invocation& call) {
+    call.responder.resolve(call.args.size());
+    return true;
+  });
+  auto h = Harness::start(std::move(builder), headless::test_context());
+  ASSERT_TRUE(h);
+  auto& backend = (**h).backend();
+  auto zeros = [](std::size_t values) {  // an array holding values - 1 zeros
+    std::string text = "[";
+    for (std::size_t i = 1; i < values; ++i) text += i == 1 ? "0" : ",0";
+    return text + "]";
+  };
+  // The array and its zeros are the values; commas in strings count nothing.
+  const std::string many_commas_in_a_string = R"({"s":")" + std::string(1 << 19, ',') + R"("})";
+  auto fine = backend.invoke_text("main", kPanel, R"("ping")", many_commas_in_a_string).get();
+  EXPECT_TRUE(fine.ok) << fine.value;
+  auto at = backend.invoke_text("main", kPanel, R"("ping")", zeros(kMaxPageArgumentValues)).get();
+  EXPECT_TRUE(at.ok) << at.value;
+  EXPECT_EQ(at.value, kMaxPageArgumentValues - 1);
+  auto over =
+      backend.invoke_text("main", kPanel, R"("ping")", zeros(kMaxPageArgumentValues + 1)).get();
+  EXPECT_FALSE(over.ok);
+  EXPECT_EQ(over.value, too_many_values_message("ping"));
+}
+
 TEST(PageInput, MalformedMessagesAreRefusedWithTheirOwnText) {
   auto h = Harness::start(Builder{}, headless::test_context());
   ASSERT_TRUE(h);

@@ -46,7 +46,7 @@ class Monitor : public ::testing::Test {
 
   void await_probe(std::size_t count) {
     ASSERT_TRUE(clock->wait_for_sleeps_started(count));
-    harness->backend().sync([] {});  // the probe's events have been delivered
+    harness->backend().settle();  // the probe's events have been delivered
   }
 
   void next_probe() {

@@ -72,10 +72,7 @@ class ShellApp {
     return harness->call("widget", kWidgetUrl, command, std::move(args));
   }
   // Lets flushes and other posted loop jobs run.
-  void settle() {
-    backend().sync([] {});
-    backend().sync([] {});
-  }
+  void settle() { backend().settle(); }
 
   std::shared_ptr<fw::FakeClock> clock;
   std::unique_ptr<fw::headless::Harness> harness;

@@ -79,6 +79,17 @@ void HeadlessBackend::sync(std::function<void()> job) {
   future.get();
 }
 
+void HeadlessBackend::settle() {
+  // Checked from a job on the loop, where no other job runs: anything posted
+  // by the jobs before it is in the queue by then.
+  for (bool more = true; more;) {
+    sync([&] {
+      std::lock_guard lock(loop_mutex_);
+      more = !loop_.jobs.empty();
+    });
+  }
+}
+
 std::future<CallAnswer> HeadlessBackend::invoke(const std::string& window, const std::string& url,
                                                 const std::string& command, Json args) {
   return invoke_text(window, url, Json(command).dump(),

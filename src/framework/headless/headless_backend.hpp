@@ -111,6 +111,9 @@ class HeadlessBackend final : public Backend {
   void set_minimized(const std::string& label, bool minimized);
   // Runs `job` on the loop and waits; for tests that need loop-thread order.
   void sync(std::function<void()> job);
+  // Waits until the loop has run out of posted work, including work that the
+  // jobs it ran posted in turn (a long event queue goes out in several).
+  void settle();
 
   std::optional<WindowRecord> window_record(const std::string& label) const;
   std::optional<TrayRecord> tray_record(const std::string& id) const;
