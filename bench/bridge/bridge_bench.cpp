@@ -151,11 +151,18 @@ void events_run(fw::App& app, Mailbox& mail, const std::vector<std::string>& lab
   }
   std::optional<StallProbe> probe(std::in_place, app);
   const auto start = Clock::now();
-  Json payload = {{"id", "transfer-1"}, {"seq", 0}, {"sent", 0}, {"total", 1 << 30}};
+  // Written as the transfer events are: the unchanging part kept as text.
+  const std::string head = R"({"id":"transfer-1","seq":)";
+  const std::string tail = R"(,"total":1073741824})";
   for (int seq = 0; seq < kEvents; ++seq) {
-    payload["seq"] = seq;
-    payload["sent"] = static_cast<std::int64_t>(seq) * 4096;
-    if (!app.emit("bench-event", payload)) break;
+    std::string payload;
+    payload.reserve(head.size() + tail.size() + 32);
+    payload += head;
+    payload += std::to_string(seq);
+    payload += R"(,"sent":)";
+    payload += std::to_string(static_cast<std::int64_t>(seq) * 4096);
+    payload += tail;
+    if (!app.emit_json("bench-event", std::move(payload))) break;
   }
   const auto emitted = Clock::now();
   bool ordered = true;

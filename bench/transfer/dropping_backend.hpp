@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -8,6 +9,41 @@
 #include "framework/headless/headless_backend.hpp"
 
 namespace zepra::bench {
+
+// The events in a batch [[name, [payload, ...]], ...], counted without
+// building it: values directly inside the third level of brackets.
+inline std::uint64_t count_payloads(const std::string& json) {
+  std::uint64_t count = 0;
+  int depth = 0;
+  bool in_string = false, escaped = false, value_started = false;
+  for (char c : json) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (depth == 3 && !value_started && c != ']' && c != ',') {
+      value_started = true;
+      ++count;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    } else if (c == ',' && depth == 3) {
+      value_started = false;
+    }
+    if (depth < 3) value_started = false;
+  }
+  return count;
+}
 
 // The headless backend with one change: delivered events are counted and dropped
 // instead of recorded, so memory figures show the transfer and not the test record.
@@ -19,6 +55,13 @@ class DroppingBackend final : public fw::Backend {
     inner_.attach(c, std::move(h));
   }
   void post(std::move_only_function<void()> job) override { inner_.post(std::move(job)); }
+  void post_after(std::chrono::milliseconds d, std::move_only_function<void()> job) override {
+    inner_.post_after(d, std::move(job));
+  }
+  // The window's page listens, by the same call a page makes.
+  fw::headless::CallAnswer listen(const std::string& window, const std::string& event) {
+    return inner_.listen(window, event);
+  }
   bool is_loop_thread() const override { return inner_.is_loop_thread(); }
   int run(std::move_only_function<void()> on_ready) override {
     return inner_.run(std::move(on_ready));
@@ -43,8 +86,9 @@ class DroppingBackend final : public fw::Backend {
   Status eval_script(const std::string& l, const std::string& s) override {
     return inner_.eval_script(l, s);
   }
-  void deliver_events(const std::vector<fw::EmittedEvent>& batch) override {
-    delivered_ += batch.size();
+  std::optional<std::string> page_url(const std::string& l) override { return inner_.page_url(l); }
+  void deliver_events(const std::string&, std::uint64_t, std::string batch_json) override {
+    delivered_ += count_payloads(batch_json);
   }
 
   Status create_tray(const fw::TrayIconDefinition& s) override { return inner_.create_tray(s); }

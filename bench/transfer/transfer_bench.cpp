@@ -122,6 +122,7 @@ int throughput(const char* self) {
     return 0;
   }
   auto& harness = **started;
+  harness.backend().listen("main", "transfer-progress");
   const auto settings = settings_for(dir / "home");
 
   std::printf(
@@ -225,6 +226,7 @@ int memory(bool recording, const std::string& url, const std::string& ca_file,
     if (!started) return 0;
     harness = std::move(*started);
     app = &harness->app();
+    harness->backend().listen("main", "transfer-progress");
   } else {
     auto backend = std::make_unique<DroppingBackend>();
     dropping = backend.get();
@@ -238,6 +240,7 @@ int memory(bool recording, const std::string& url, const std::string& ca_file,
     own.app->post_to_loop([&] { ready.set_value(); });
     is_ready.wait();
     app = own.app.get();
+    dropping->listen("main", "transfer-progress");
   }
   const auto settings = settings_for(dir / ("home-" + std::string(recording ? "r" : "d")));
   const std::string warm_url = url.substr(0, url.rfind('/')) + "/big.bin";

@@ -15,6 +15,7 @@
 #include "framework/context.hpp"
 #include "framework/facilities.hpp"
 #include "framework/json.hpp"
+#include "framework/listeners.hpp"
 #include "framework/loop_calls.hpp"
 #include "framework/menu.hpp"
 #include "framework/runtime.hpp"
@@ -115,9 +116,12 @@ class App {
   std::optional<TrayIcon> tray(std::string_view id);
   Status create_tray(TrayIconDefinition definition);
 
-  // To every page of every window, in emission order. From a worker it waits
-  // while the event queue is full.
+  // To every page that listens to `event` and may listen, in emission order.
+  // From a worker it waits while the event queue is full.
   Status emit(std::string_view event, const Json& payload);
+  // The same with the payload already written as compact JSON text, for
+  // emitters that keep the unchanging part of their payloads written.
+  Status emit_json(std::string_view event, std::string payload_json);
 
   Runtime& runtime() { return *runtime_; }
   const AppContext& context() const { return context_; }
@@ -149,7 +153,12 @@ class App {
   void install_facilities(Facilities facilities) { facilities_ = std::move(facilities); }
 
  private:
-  void handle_call(CallOrigin origin, std::string command, Json args, Responder responder);
+  void handle_page_message(std::string window, std::string_view message, Responder responder);
+  void handle_link_request(const std::string& window, const std::string& page_url,
+                           const std::string& url);
+  void dispatch_admitted(Invocation call);
+  bool handle_listen(Invocation& call);
+  void deliver_events(const std::vector<EmittedEvent>& batch);
   bool handle_window_event(const WindowEvent& event);
   void assert_off_loop() const;
 
@@ -160,6 +169,7 @@ class App {
   Hooks hooks_;
   std::vector<std::string> args_;
   std::unique_ptr<Runtime> runtime_;
+  ListenerRegistry listeners_;  // loop thread only
   std::unique_ptr<EventHub> events_;
   Facilities facilities_;
   std::vector<TrayIconDefinition> trays_;  // loop thread only

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/command.hpp"
@@ -22,7 +26,17 @@ struct EmittedEvent {
 
 // What the core offers a backend; every hook runs on the loop thread.
 struct BackendHooks {
-  std::function<void(CallOrigin origin, std::string command, Json args, Responder responder)> call;
+  // A page's call as the web process sent it: one flat message (see
+  // webext/bridge_protocol.hpp), read and checked by the core.
+  std::function<void(std::string window, std::string_view message, Responder responder)>
+      page_message;
+  // The window's page document was replaced (navigation, reload).
+  std::function<void(const std::string& window)> document_gone;
+  // A link click the backend took from the page for the URL opener: it becomes the
+  // page's own call to the opener, decided by the access table like any other.
+  std::function<void(const std::string& window, const std::string& page_url,
+                     const std::string& url)>
+      link_request;
   // Returns true when the close was vetoed.
   std::function<bool(const WindowEvent& event)> window_event;
   std::function<void(const std::string& tray_id, const std::string& item_id)> tray_menu;
@@ -47,6 +61,8 @@ class Backend {
 
   // Loop. `post` is safe from any thread; `run` runs on the calling thread.
   virtual void post(std::move_only_function<void()> job) = 0;
+  // Like post, but not before `delay` has passed; safe from any thread.
+  virtual void post_after(std::chrono::milliseconds delay, std::move_only_function<void()> job) = 0;
   virtual bool is_loop_thread() const = 0;
   virtual int run(std::move_only_function<void()> on_ready) = 0;
   virtual void quit(int code) = 0;  // any thread
@@ -63,8 +79,13 @@ class Backend {
   virtual Status toggle_maximize_window(const std::string& label) = 0;
   virtual Result<bool> is_window_maximized(const std::string& label) = 0;
   virtual Status eval_script(const std::string& label, const std::string& script) = 0;
-  // Delivers a batch to every page of every window, in order (loop thread).
-  virtual void deliver_events(const std::vector<EmittedEvent>& batch) = 0;
+  // The address of the window's main-frame page as the engine reports it now.
+  virtual std::optional<std::string> page_url(const std::string& label) = 0;
+  // Hands one batch (JSON text, see event_batch.hpp) to the listeners of one
+  // page document, through a road the page's own scripts cannot touch; a
+  // window now showing another document gets nothing.
+  virtual void deliver_events(const std::string& label, std::uint64_t document,
+                              std::string batch_json) = 0;
 
   // Tray (loop thread only).
   virtual Status create_tray(const TrayIconDefinition& definition) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@ struct CallOrigin {
   std::string window;  // label of the calling window
   std::string url;     // address of the frame that made the call
   bool main_frame = true;
+  // The page document the call came from, as the web process numbers them;
+  // listeners belong to it and end with it.
+  std::uint64_t document = 0;
 };
 
 // Settles one page call exactly once; safe from any thread. A responder that

@@ -54,12 +54,6 @@ bool handle_core_command(App& app, Invocation& call) {
   if (!name.starts_with(kPrefix)) return false;
   name.remove_prefix(kPrefix.size());
 
-  // Listening is kept in the page; the native side delivers every event to
-  // every page.
-  if (name == "event|listen" || name == "event|unlisten") {
-    call.responder.resolve(nullptr);
-    return true;
-  }
   if (name == "event|emit" || name == "event|emit_to") {
     const auto event = call.args.find("event");
     if (event == call.args.end() || !event->is_string()) {

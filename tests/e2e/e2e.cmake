@@ -41,12 +41,6 @@ target_link_libraries(tray_release_e2e PRIVATE zepra_framework_gtk PkgConfig::GT
 add_test(NAME e2e_tray_release COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_release_e2e>)
 set_tests_properties(e2e_tray_release PROPERTIES TIMEOUT 60)
 
-# Parts of the backend that need no display.
-add_executable(test_gtk_backend e2e/event_script_test.cpp)
-target_link_libraries(test_gtk_backend PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
-                      zepra_warnings)
-gtest_discover_tests(test_gtk_backend DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
-
 # Further end-to-end areas, one folder each with its own fragment.
 file(GLOB ZEPRA_E2E_FRAGMENTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*/e2e.cmake)
 foreach(fragment ${ZEPRA_E2E_FRAGMENTS})

@@ -96,9 +96,14 @@ TEST(CommandPath, ArgumentsNestedTooDeeplyAreRefusedBeforeAnyCommandRuns) {
   EXPECT_FALSE(deep.ok);
   EXPECT_EQ(deep.value, "invalid args for command `ping`: recursion limit exceeded");
   EXPECT_EQ(counters->handler_calls.load(), 1);
-  // Deep enough to overflow the stack where the value is copied or written.
-  auto emitted = harness.call("main", url, "plugin:event|emit", nested_args(200000));
+  // Deep enough to overflow the stack where the value is built, copied or
+  // written; a page sends it as text.
+  const std::string deep_text = std::string(200000, '[') + std::string(200000, ']');
+  auto emitted =
+      harness.backend().invoke_text("main", url, R"("plugin:event|emit")", deep_text).get();
   EXPECT_FALSE(emitted.ok);
+  EXPECT_EQ(emitted.value,
+            "invalid args for command `plugin:event|emit`: recursion limit exceeded");
   EXPECT_TRUE(harness.call("main", url, "ping").ok);
 }
 

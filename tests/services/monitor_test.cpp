@@ -26,6 +26,9 @@ class Monitor : public ::testing::Test {
         fw::Builder().manage(state).notifications().clock(clock), fw::headless::test_context());
     ASSERT_TRUE(started) << started.error();
     harness = std::move(*started);
+    for (const char* window : {"main", "widget"}) {
+      ASSERT_TRUE(harness->backend().listen(window, "server-status").ok);
+    }
   }
 
   void answer(int status) { server.route("GET", "/healthz", HttpsServer::respond(status)); }
@@ -42,7 +45,7 @@ class Monitor : public ::testing::Test {
 
   void await_probe(std::size_t count) {
     ASSERT_TRUE(clock->wait_for_sleeps_started(count));
-    harness->backend().sync([] {});  // the probe's events have been delivered
+    harness->backend().settle();  // the probe's events have been delivered
   }
 
   void next_probe() {

@@ -33,6 +33,9 @@ class TransferTest : public ::testing::Test {
                                                 fw::headless::test_context());
     ASSERT_TRUE(started) << started.error();
     harness = std::move(*started);
+    for (const char* window : {"main", "widget"}) {
+      ASSERT_TRUE(harness->backend().listen(window, "transfer-progress").ok);
+    }
     settings.panel_host = "127.0.0.1";
     settings.downloads_folder = [home = home.path().string()] {
       return support::downloads_folder({.home = home, .xdg_config_home = std::nullopt});
@@ -48,7 +51,7 @@ class TransferTest : public ::testing::Test {
   // The "transfer-progress" payloads a window has received, in order. `settle` first
   // lets the loop deliver what was emitted; threads the loop may outlive pass false.
   std::vector<Json> progress_events(const std::string& window = "main", bool settle = true) {
-    if (settle) harness->backend().sync([] {});
+    if (settle) harness->backend().settle();
     const auto record = harness->backend().window_record(window);
     std::vector<Json> out;
     for (const auto& [name, payload] : record->events) {

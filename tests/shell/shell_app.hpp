@@ -47,6 +47,15 @@ class ShellApp {
     auto h = fw::headless::Harness::start(std::move(builder), std::move(options.context));
     if (!h) return nullptr;
     app->harness = std::move(*h);
+    // Both pages listen to the program's events, as the real pages do; a
+    // test's access table may refuse them that. A start that failed has no
+    // pages.
+    if (app->harness->wait_exit(std::chrono::milliseconds(0))) return app;
+    for (const char* window : {"main", "widget"}) {
+      for (const char* event : {"operation-progress", "server-status", "transfer-progress"}) {
+        (void)app->backend().listen(window, event);
+      }
+    }
     return app;
   }
 
@@ -63,10 +72,7 @@ class ShellApp {
     return harness->call("widget", kWidgetUrl, command, std::move(args));
   }
   // Lets flushes and other posted loop jobs run.
-  void settle() {
-    backend().sync([] {});
-    backend().sync([] {});
-  }
+  void settle() { backend().settle(); }
 
   std::shared_ptr<fw::FakeClock> clock;
   std::unique_ptr<fw::headless::Harness> harness;

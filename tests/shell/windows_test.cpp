@@ -55,6 +55,7 @@ TEST(StatusWidget, HideWhileHiddenChangesNothingAndCloseHidesKeepingThePage) {
 
   ASSERT_TRUE(app->call_main("open_status_widget").ok);
   ASSERT_TRUE(app->backend().window_record("widget")->visible);
+  ASSERT_TRUE(app->backend().listen("widget", "marker").ok);
   app->app().emit("marker", 1);
   app->settle();
   EXPECT_FALSE(app->backend().request_close("widget"));

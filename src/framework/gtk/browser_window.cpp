@@ -68,6 +68,13 @@ BrowserWindow::BrowserWindow(const WindowConfig& config, WebKitWebContext* conte
       },
       this);
   connections_.emplace_back(view_, "decide-policy", &BrowserWindow::decide_policy, this);
+  connections_.emplace_back(
+      view_, "load-changed",
+      [](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+        auto* w = static_cast<BrowserWindow*>(self);
+        if (event == WEBKIT_LOAD_COMMITTED) w->events_.document_changed(w->label_);
+      },
+      this);
   if (!config.maximizable || !config.minimizable || !config.closable) {
     gtk_widget_realize(window_.get());
     apply_window_functions(config);
@@ -166,6 +173,17 @@ bool BrowserWindow::visible() const {
 void BrowserWindow::evaluate(const std::string& script) {
   webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()),
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::string BrowserWindow::uri() const {
+  const char* uri = webkit_web_view_get_uri(view_);
+  return uri ? uri : "";
+}
+
+void BrowserWindow::send_to_page(const char* name, const std::string& text) {
+  webkit_web_view_send_message_to_page(
+      view_, webkit_user_message_new(name, g_variant_new_string(text.c_str())), nullptr, nullptr,
+      nullptr);
 }
 
 }  // namespace zepra::fw::gtk

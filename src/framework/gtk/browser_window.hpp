@@ -26,6 +26,8 @@ class WindowEvents {
   // page for the URL opener; the page then does not navigate.
   virtual bool external_link(const std::string& label, const std::string& page_url,
                              const std::string& url) = 0;
+  // The main frame committed a new document (navigation, reload).
+  virtual void document_changed(const std::string& label) = 0;
 };
 
 // One top-level window holding one web view, made from a window definition.
@@ -51,6 +53,10 @@ class BrowserWindow {
   WebKitWebView* view() const { return view_; }
   // Fire and forget, in the main frame of the current page.
   void evaluate(const std::string& script);
+  // The main frame's address now, as the engine reports it.
+  std::string uri() const;
+  // One message to the web-process extension of the current page.
+  void send_to_page(const char* name, const std::string& text);
 
  private:
   void apply_window_functions(const WindowConfig& config);

@@ -5,7 +5,6 @@
 
 #include "framework/backend_texts.hpp"
 #include "framework/gtk/backend_factory.hpp"
-#include "framework/gtk/event_script.hpp"
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/gtk/main_context.hpp"
 #include "framework/gtk/own_scheme.hpp"
@@ -14,6 +13,7 @@
 #include "framework/gtk/web_data_context.hpp"
 #include "framework/gtk/web_extension_dir.hpp"
 #include "framework/unavailable.hpp"
+#include "framework/webext/bridge_protocol.hpp"
 
 namespace zepra::fw::gtk {
 
@@ -68,6 +68,10 @@ Status GtkBackend::usable() const {
 
 void GtkBackend::post(std::move_only_function<void()> job) {
   post_to_main_context(std::move(job));
+}
+
+void GtkBackend::post_after(std::chrono::milliseconds delay, std::move_only_function<void()> job) {
+  post_to_main_context_after(delay, std::move(job));
 }
 
 bool GtkBackend::is_loop_thread() const {
@@ -171,11 +175,22 @@ Status GtkBackend::eval_script(const std::string& label, const std::string& scri
   return {};
 }
 
-void GtkBackend::deliver_events(const std::vector<EmittedEvent>& batch) {
-  if (batch.empty() || windows_.empty()) return;
-  // Main frames only: an embedded foreign frame must not see the program's events.
-  const std::string script = event_batch_script(batch);
-  for (const auto& w : windows_) w->evaluate(script);
+std::optional<std::string> GtkBackend::page_url(const std::string& label) {
+  BrowserWindow* w = find(label);
+  if (!w) return std::nullopt;
+  return w->uri();
+}
+
+void GtkBackend::deliver_events(const std::string& label, std::uint64_t document,
+                                std::string batch_json) {
+  BrowserWindow* w = find(label);
+  if (!w) return;
+  // The extension hands it to the handlers of that document's main frame only.
+  std::string text = std::to_string(document);
+  text.reserve(text.size() + 1 + batch_json.size());
+  text += '\n';
+  text += batch_json;
+  w->send_to_page(bridge_protocol::kEvents, text);
 }
 
 bool GtkBackend::close_requested(const std::string& label) {
@@ -200,16 +215,17 @@ void GtkBackend::focus_changed(const std::string& label, bool focused) {
 }
 
 bool GtkBackend::page_message(const std::string& label, WebKitUserMessage* message) {
-  return answer_page_message(label, message, hooks_.call);
+  return answer_page_message(label, message, hooks_.page_message);
+}
+
+void GtkBackend::document_changed(const std::string& label) {
+  if (hooks_.document_gone) hooks_.document_gone(label);
 }
 
 bool GtkBackend::external_link(const std::string& label, const std::string& page_url,
                                const std::string& url) {
-  if (!open_external_links_ || !hooks_.call) return false;
-  // The click becomes the page's own request to the opener, so the access
-  // table decides on it as on any call; nobody waits for the answer.
-  hooks_.call(CallOrigin{label, page_url, true}, "plugin:opener|open_url", Json{{"url", url}},
-              Responder([](bool, std::string) {}));
+  if (!open_external_links_ || !hooks_.link_request) return false;
+  hooks_.link_request(label, page_url, url);
   return true;
 }
 

@@ -27,6 +27,7 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   Status usable() const override;
   Status prepare() override;
   void post(std::move_only_function<void()> job) override;
+  void post_after(std::chrono::milliseconds delay, std::move_only_function<void()> job) override;
   bool is_loop_thread() const override;
   int run(std::move_only_function<void()> on_ready) override;
   void quit(int code) override;
@@ -41,7 +42,9 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   Status toggle_maximize_window(const std::string& label) override;
   Result<bool> is_window_maximized(const std::string& label) override;
   Status eval_script(const std::string& label, const std::string& script) override;
-  void deliver_events(const std::vector<EmittedEvent>& batch) override;
+  std::optional<std::string> page_url(const std::string& label) override;
+  void deliver_events(const std::string& label, std::uint64_t document,
+                      std::string batch_json) override;
 
   Status create_tray(const TrayIconDefinition& definition) override;
   bool has_tray(const std::string& id) const override;
@@ -66,6 +69,7 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   bool page_message(const std::string& label, WebKitUserMessage* message) override;
   bool external_link(const std::string& label, const std::string& page_url,
                      const std::string& url) override;
+  void document_changed(const std::string& label) override;
   void menu_clicked(const std::string& tray_id, const std::string& item_id) override;
   void icon_event(const std::string& tray_id, const TrayIconEvent& event) override;
 

@@ -31,6 +31,17 @@ void post_ahead_of_queued_work(std::move_only_function<void()> job) {
   post_at(G_PRIORITY_HIGH, std::move(job));
 }
 
+void post_to_main_context_after(std::chrono::milliseconds delay,
+                                std::move_only_function<void()> job) {
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
+      [](gpointer data) -> gboolean {
+        (*static_cast<Job*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new Job(std::move(job)), [](gpointer data) { delete static_cast<Job*>(data); });
+}
+
 bool on_main_context() {
   return g_main_context_is_owner(g_main_context_default());
 }

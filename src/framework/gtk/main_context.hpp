@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace zepra::fw::gtk {
@@ -7,6 +8,10 @@ namespace zepra::fw::gtk {
 // Queues `job` on the default main context, behind the work already queued;
 // safe from any thread. Needs no backend, so answers that outlive it are safe.
 void post_to_main_context(std::move_only_function<void()> job);
+
+// Like post_to_main_context, once `delay` has passed.
+void post_to_main_context_after(std::chrono::milliseconds delay,
+                                std::move_only_function<void()> job);
 
 // Queues `job` so that it runs before any work queued at the usual priority,
 // even work queued earlier: the start-up job, which has to come before

@@ -7,29 +7,24 @@
 #include "framework/gtk/gobject_ptr.hpp"
 #include "framework/gtk/main_context.hpp"
 #include "framework/gtk/round_trip_probe.hpp"
-#include "framework/json_depth.hpp"
+#include "framework/page_call.hpp"
 #include "framework/webext/bridge_protocol.hpp"
-#include "support/json_depth.hpp"
 
 namespace zepra::fw::gtk {
 
 namespace {
-
-// Checked on the text too, so nothing that deep is ever built.
-constexpr int kMaxArgumentDepth = static_cast<int>(kMaxJsonDepth);
 
 namespace protocol = bridge_protocol;
 
 std::atomic<void (*)()> round_trip_probe{nullptr};
 
 void send_reply(WebKitUserMessage* message, bool ok, const std::string& json) {
+  std::string flat;
+  flat.reserve(json.size() + 1);
+  flat += ok ? protocol::kReplyResolved : protocol::kReplyRejected;
+  flat += json;
   webkit_user_message_send_reply(
-      message, webkit_user_message_new(protocol::kCall,
-                                       g_variant_new(protocol::kReplySignature, ok, json.c_str())));
-}
-
-std::string json_text(const std::string& text) {
-  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+      message, webkit_user_message_new(protocol::kCall, g_variant_new_string(flat.c_str())));
 }
 
 }  // namespace
@@ -39,7 +34,7 @@ void set_round_trip_probe(void (*probe)()) {
 }
 
 bool answer_page_message(const std::string& window, WebKitUserMessage* message,
-                         const decltype(BackendHooks::call)& call) {
+                         const decltype(BackendHooks::page_message)& call) {
   const char* name = webkit_user_message_get_name(message);
   if (std::strcmp(name, protocol::kPing) == 0) {
     if (auto probe = round_trip_probe.load(std::memory_order_relaxed)) probe();
@@ -47,27 +42,6 @@ bool answer_page_message(const std::string& window, WebKitUserMessage* message,
     return true;
   }
   if (std::strcmp(name, protocol::kCall) != 0) return false;
-
-  GVariant* params = webkit_user_message_get_parameters(message);
-  if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE(protocol::kCallSignature))) {
-    send_reply(message, false, json_text("malformed call"));
-    return true;
-  }
-  const char* frame_uri = nullptr;
-  gboolean main_frame = FALSE;
-  const char* command = nullptr;
-  const char* args_text = nullptr;
-  g_variant_get(params, "(&sb&s&s)", &frame_uri, &main_frame, &command, &args_text);
-
-  if (support::json_nests_deeper_than(args_text, kMaxArgumentDepth)) {
-    send_reply(message, false, json_text("the arguments nest too deep"));
-    return true;
-  }
-  Json args = Json::parse(args_text, nullptr, false);
-  if (args.is_discarded()) {
-    send_reply(message, false, json_text("the arguments are not valid JSON"));
-    return true;
-  }
 
   auto held = GObjectPtr<WebKitUserMessage>::ref(message);
   Responder responder([held = std::move(held)](bool ok, std::string json) mutable {
@@ -82,8 +56,14 @@ bool answer_page_message(const std::string& window, WebKitUserMessage* message,
       });
     }
   });
-  call(CallOrigin{window, frame_uri, main_frame != FALSE}, command, std::move(args),
-       std::move(responder));
+  GVariant* params = webkit_user_message_get_parameters(message);
+  if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE_STRING)) {
+    responder.reject(malformed_call_message());
+    return true;
+  }
+  gsize length = 0;
+  const char* text = g_variant_get_string(params, &length);
+  call(window, std::string_view(text, length), std::move(responder));
   return true;
 }
 

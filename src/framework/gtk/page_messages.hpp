@@ -8,10 +8,10 @@
 
 namespace zepra::fw::gtk {
 
-// Answers the bridge's messages from the pages of window `window`: a call
-// goes to `call` with the origin the web process read from the calling frame;
-// the answer may come later and from any thread. False for other messages.
+// Answers the bridge's messages from the pages of window `window`: a call's
+// flat text goes to `call` unread (the core reads and checks it); the answer
+// may come later and from any thread. False for other messages.
 bool answer_page_message(const std::string& window, WebKitUserMessage* message,
-                         const decltype(BackendHooks::call)& call);
+                         const decltype(BackendHooks::page_message)& call);
 
 }  // namespace zepra::fw::gtk

@@ -5,6 +5,7 @@
 
 #include "framework/backend_texts.hpp"
 #include "framework/headless/headless_facilities.hpp"
+#include "framework/page_call.hpp"
 
 namespace zepra::fw::headless {
 
@@ -31,6 +32,22 @@ void HeadlessBackend::post(std::move_only_function<void()> job) {
   std::lock_guard lock(loop_mutex_);
   loop_.jobs.push_back(std::move(job));
   loop_cv_.notify_one();
+}
+
+void HeadlessBackend::post_after(std::chrono::milliseconds delay,
+                                 std::move_only_function<void()> job) {
+  {
+    std::lock_guard lock(mutex_);
+    state_.delays.push_back(delay);
+  }
+  // The fake loop keeps no time: the delay is recorded for tests and the job
+  // queued like any other, so sync() still means "everything asked has run".
+  post(std::move(job));
+}
+
+std::vector<std::chrono::milliseconds> HeadlessBackend::delayed_posts() const {
+  std::lock_guard lock(mutex_);
+  return state_.delays;
 }
 
 bool HeadlessBackend::is_loop_thread() const {
@@ -77,18 +94,72 @@ void HeadlessBackend::sync(std::function<void()> job) {
   future.get();
 }
 
+void HeadlessBackend::settle() {
+  // Checked from a job on the loop, where no other job runs: anything posted
+  // by the jobs before it is in the queue by then.
+  for (bool more = true; more;) {
+    sync([&] {
+      std::lock_guard lock(loop_mutex_);
+      more = !loop_.jobs.empty();
+    });
+  }
+}
+
 std::future<CallAnswer> HeadlessBackend::invoke(const std::string& window, const std::string& url,
                                                 const std::string& command, Json args) {
+  return invoke_text(window, url, Json(command).dump(),
+                     args.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+std::future<CallAnswer> HeadlessBackend::invoke_text(const std::string& window,
+                                                     const std::string& url,
+                                                     std::string command_json,
+                                                     std::string args_text, bool main_frame) {
   auto promise = std::make_shared<std::promise<CallAnswer>>();
   auto future = promise->get_future();
   Responder responder([promise](bool ok, std::string json) {
     promise->set_value(CallAnswer{ok, Json::parse(json)});
   });
-  post([this, origin = CallOrigin{window, url, true}, command, args = std::move(args),
-        responder = std::move(responder)]() mutable {
-    hooks_.call(std::move(origin), command, std::move(args), std::move(responder));
+  // The document is read on the loop, in order with navigate().
+  post([this, window, url, command_json = std::move(command_json), args_text = std::move(args_text),
+        main_frame, responder = std::move(responder)]() mutable {
+    std::uint64_t document = 0;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto it = state_.windows.find(window); it != state_.windows.end()) {
+        document = it->second.document;
+      }
+    }
+    const std::string message =
+        page_call_message(url, main_frame, document, command_json, args_text);
+    hooks_.page_message(window, message, std::move(responder));
   });
   return future;
+}
+
+CallAnswer HeadlessBackend::listen(const std::string& window, const std::string& event) {
+  std::string url;
+  std::uint64_t handler = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = state_.windows.find(window); it != state_.windows.end()) url = it->second.url;
+    handler = state_.next_handler++;
+  }
+  return invoke(window, url, "plugin:event|listen", Json{{"event", event}, {"handler", handler}})
+      .get();
+}
+
+void HeadlessBackend::navigate(const std::string& window, const std::string& url) {
+  sync([&] {
+    {
+      std::lock_guard lock(mutex_);
+      auto it = state_.windows.find(window);
+      if (it == state_.windows.end()) return;
+      it->second.url = url;
+      ++it->second.document;
+    }
+    if (hooks_.document_gone) hooks_.document_gone(window);
+  });
 }
 
 bool HeadlessBackend::request_close(const std::string& label) {
@@ -169,6 +240,7 @@ Status HeadlessBackend::create_window(const WindowConfig& config) {
   record.config = config;
   record.visible = config.visible;
   record.focused = config.visible && config.focus;
+  record.url = config.external ? config.url : std::string(kOwnOrigin) + "/" + config.url;
   state_.windows.emplace(config.label, std::move(record));
   state_.window_order.push_back(config.label);
   return {};
@@ -225,10 +297,26 @@ Status HeadlessBackend::eval_script(const std::string& label, const std::string&
   return {};
 }
 
-void HeadlessBackend::deliver_events(const std::vector<EmittedEvent>& batch) {
+std::optional<std::string> HeadlessBackend::page_url(const std::string& label) {
   std::lock_guard lock(mutex_);
-  for (auto& [label, w] : state_.windows) {
-    for (const auto& e : batch) w.events.emplace_back(e.name, Json::parse(e.payload));
+  auto it = state_.windows.find(label);
+  if (it == state_.windows.end()) return std::nullopt;
+  return it->second.url;
+}
+
+void HeadlessBackend::deliver_events(const std::string& label, std::uint64_t document,
+                                     std::string batch_json) {
+  std::lock_guard lock(mutex_);
+  auto it = state_.windows.find(label);
+  if (it == state_.windows.end()) return;
+  WindowRecord& w = it->second;
+  ++w.batches_sent;
+  // As the web process does: a batch for a document the window no longer
+  // shows is dropped.
+  if (w.document != document) return;
+  ++w.batches;
+  for (const auto& run : Json::parse(batch_json)) {
+    for (const auto& payload : run[1]) w.events.emplace_back(run[0].get<std::string>(), payload);
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -24,7 +26,13 @@ struct WindowRecord {
   bool maximized = false;
   bool focused = false;
   std::vector<std::string> scripts;
+  // The page the window shows and its document number; navigate() changes both.
+  std::string url;
+  std::uint64_t document = 1;
+  // What its listening page received, in order, and in how many batches.
   std::vector<std::pair<std::string, Json>> events;
+  std::size_t batches = 0;
+  std::size_t batches_sent = 0;    // also those for a document it no longer showed
   std::vector<std::string> calls;  // show, unminimize, focus, hide, toggle-maximize, in order
 };
 
@@ -88,6 +96,18 @@ class HeadlessBackend final : public Backend {
   // settles when the command answers.
   std::future<CallAnswer> invoke(const std::string& window, const std::string& url,
                                  const std::string& command, Json args = Json::object());
+  // The same with the two parts a page's script writes given as text, so a
+  // test can send what a page could but a JSON value cannot hold.
+  std::future<CallAnswer> invoke_text(const std::string& window, const std::string& url,
+                                      std::string command_json, std::string args_text,
+                                      bool main_frame = true);
+  // The window's page listens to `event`, by the same call a page makes.
+  CallAnswer listen(const std::string& window, const std::string& event);
+  // The window shows a new document at `url`; the old one's listeners end.
+  void navigate(const std::string& window, const std::string& url);
+  // Delays asked of post_after, in order. The fake loop keeps no time: those
+  // jobs are queued at once.
+  std::vector<std::chrono::milliseconds> delayed_posts() const;
   // Asks to close a window as its close button would; true when it closed.
   bool request_close(const std::string& label);
   void click_tray_item(const std::string& tray_id, const std::string& item_id);
@@ -97,6 +117,9 @@ class HeadlessBackend final : public Backend {
   void set_minimized(const std::string& label, bool minimized);
   // Runs `job` on the loop and waits; for tests that need loop-thread order.
   void sync(std::function<void()> job);
+  // Waits until the loop has run out of posted work, including work that the
+  // jobs it ran posted in turn (a long event queue goes out in several).
+  void settle();
 
   std::optional<WindowRecord> window_record(const std::string& label) const;
   std::optional<TrayRecord> tray_record(const std::string& id) const;
@@ -113,6 +136,7 @@ class HeadlessBackend final : public Backend {
   Status usable() const override;
   Status prepare() override;
   void post(std::move_only_function<void()> job) override;
+  void post_after(std::chrono::milliseconds delay, std::move_only_function<void()> job) override;
   bool is_loop_thread() const override;
   int run(std::move_only_function<void()> on_ready) override;
   void quit(int code) override;
@@ -127,7 +151,9 @@ class HeadlessBackend final : public Backend {
   Status toggle_maximize_window(const std::string& label) override;
   Result<bool> is_window_maximized(const std::string& label) override;
   Status eval_script(const std::string& label, const std::string& script) override;
-  void deliver_events(const std::vector<EmittedEvent>& batch) override;
+  std::optional<std::string> page_url(const std::string& label) override;
+  void deliver_events(const std::string& label, std::uint64_t document,
+                      std::string batch_json) override;
 
   Status create_tray(const TrayIconDefinition& definition) override;
   bool has_tray(const std::string& id) const override;
@@ -152,6 +178,8 @@ class HeadlessBackend final : public Backend {
     std::vector<std::string> window_order;
     std::map<std::string, TrayRecord> trays;
     Scripted scripted;
+    std::vector<std::chrono::milliseconds> delays;
+    std::uint64_t next_handler = 1;
   };
   struct Loop {
     std::deque<std::move_only_function<void()>> jobs;

@@ -1,19 +1,33 @@
 // The page side of the command bridge. The web-process extension evaluates
 // this file in every frame before the page's own scripts run and calls the
 // resulting function with its two native senders:
-//   post(command, argsJson, done)  done(ok, resultJson) settles the call
-//   ping(done)                     the bare round trip, without our protocol
+//   post(message, done)  message = command as JSON '\n' arguments as JSON;
+//                        done(ok, resultJson) settles the call
+//   ping(done)           the bare round trip, without our protocol
+// It returns the function the extension hands event batches to. Everything
+// on that road is taken now, before page script could replace it, and uses
+// only plain indexed reads, so a page sees an event only in its handlers.
 (function (post, ping) {
   'use strict';
 
-  const listeners = new Map(); // event name -> Map(id -> handler)
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const PromiseType = Promise;
+  const toText = String;
+  const apply = Reflect.apply;
+  const logError = console.error;
+  const logTo = console;
+
+  // event name -> array of {handler, active}; replaced, never changed, so a
+  // delivery in progress walks a fixed list.
+  const listeners = Object.create(null);
   let nextListener = 1;
 
   function settle(resolve, reject) {
     return function (ok, json) {
       let value;
       try {
-        value = JSON.parse(json);
+        value = parse(json);
       } catch (e) {
         reject('invalid answer from the program');
         return;
@@ -21,63 +35,89 @@
       if (ok) {
         resolve(value);
       } else {
-        reject(typeof value === 'string' ? value : JSON.stringify(value));
+        reject(typeof value === 'string' ? value : stringify(value));
       }
     };
   }
 
   function invoke(command, args) {
-    return new Promise(function (resolve, reject) {
+    return new PromiseType(function (resolve, reject) {
       let text;
       try {
-        text = JSON.stringify(args === undefined ? {} : args);
+        text = stringify(args === undefined ? {} : args);
       } catch (e) {
-        reject('arguments cannot be sent: ' + String(e));
+        reject('arguments cannot be sent: ' + toText(e));
         return;
       }
       if (text === undefined) text = '{}';
-      post(String(command), text, settle(resolve, reject));
+      // As JSON text a lone surrogate stays visible to the program, which
+      // refuses it; converted as it is, it would cut the text.
+      post(stringify(toText(command)) + '\n' + text, settle(resolve, reject));
     });
+  }
+
+  function without(list, record) {
+    const kept = [];
+    let n = 0;
+    for (let i = 0; i < list.length; ++i) {
+      if (list[i] !== record) kept[n++] = list[i];
+    }
+    return kept;
   }
 
   function listen(event, handler) {
     if (typeof handler !== 'function') {
-      return Promise.reject('listen needs a handler function');
+      return PromiseType.reject('listen needs a handler function');
     }
-    const name = String(event);
+    const name = toText(event);
     const id = nextListener++;
     return invoke('plugin:event|listen', { event: name, handler: id }).then(function () {
-      let handlers = listeners.get(name);
-      if (!handlers) {
-        handlers = new Map();
-        listeners.set(name, handlers);
+      const record = Object.create(null);
+      record.handler = handler;
+      record.active = true;
+      const old = listeners[name];
+      const list = [];
+      let n = 0;
+      if (old !== undefined) {
+        for (let i = 0; i < old.length; ++i) list[n++] = old[i];
       }
-      handlers.set(id, handler);
+      list[n] = record;
+      listeners[name] = list;
       return function unlisten() {
-        const current = listeners.get(name);
-        if (!current || !current.delete(id)) return;
-        if (current.size === 0) listeners.delete(name);
+        if (!record.active) return;
+        record.active = false;
+        const current = without(listeners[name], record);
+        if (current.length === 0) {
+          delete listeners[name];
+        } else {
+          listeners[name] = current;
+        }
         invoke('plugin:event|unlisten', { event: name, eventId: id }).catch(function () {});
       };
     });
   }
 
-  // Called by the program with a batch in emission order: runs of one event
-  // name as [name, [payload, ...]]. Each listening handler sees each event
-  // once, and none after it unlistened.
+  // A batch in emission order, runs of one name as [name, [payload, ...]],
+  // built by the extension from the program's text. Each active handler sees
+  // each event once, and none after it unlistened.
   function deliver(batch) {
-    for (let r = 0; r < batch.length; ++r) {
-      const handlers = listeners.get(batch[r][0]);
-      if (!handlers) continue;
-      const payloads = batch[r][1];
-      const list = Array.from(handlers.entries());
-      for (let i = 0; i < payloads.length; ++i) {
+    const runs = batch.length;
+    for (let r = 0; r < runs; ++r) {
+      const run = batch[r];
+      const list = listeners[run[0]];
+      if (list === undefined) continue;
+      const payloads = run[1];
+      const count = payloads.length;
+      for (let i = 0; i < count; ++i) {
+        const value = payloads[i];
         for (let h = 0; h < list.length; ++h) {
-          if (!handlers.has(list[h][0])) continue;
+          const record = list[h];
+          if (!record.active) continue;
+          const handler = record.handler;
           try {
-            list[h][1](payloads[i]);
+            handler(value);
           } catch (e) {
-            console.error(e);
+            apply(logError, logTo, [e]);
           }
         }
       }
@@ -85,7 +125,7 @@
   }
 
   function roundTrip() {
-    return new Promise(function (resolve) {
+    return new PromiseType(function (resolve) {
       ping(resolve);
     });
   }
@@ -119,7 +159,6 @@
     opener: facility('opener', { openUrl: 'open_url', openPath: 'open_path', revealItemInDir: 'reveal_item_in_dir' }),
     process: facility('process', { exit: 'exit', restart: 'restart' }),
     updater: facility('updater', { check: 'check', download: 'download', install: 'install', downloadAndInstall: 'download_and_install' }),
-    __deliver: deliver,
     __ping: roundTrip,
   });
 
@@ -129,4 +168,5 @@
     enumerable: false,
     configurable: false,
   });
+  return deliver;
 });

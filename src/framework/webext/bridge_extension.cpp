@@ -1,9 +1,14 @@
 // The web-process side of the command bridge: defines the page bridge in every
 // frame and forwards calls to the program together with the address of the
-// frame that made them, which page script cannot change.
+// frame that made them, which page script cannot change; hands the program's
+// event batches to the listening handlers of the current main-frame document.
 #include <webkit2/webkit-web-extension.h>
 
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "framework/gtk/gobject_ptr.hpp"
 #include "framework/webext/bridge_protocol.hpp"
@@ -20,8 +25,9 @@ namespace protocol = zepra::fw::bridge_protocol;
 struct FrameBinding {
   GWeakRef page;
   GWeakRef frame;
+  std::uint64_t document;
 
-  FrameBinding(WebKitWebPage* p, WebKitFrame* f) {
+  FrameBinding(WebKitWebPage* p, WebKitFrame* f, std::uint64_t d) : document(d) {
     g_weak_ref_init(&page, p);
     g_weak_ref_init(&frame, f);
   }
@@ -30,6 +36,29 @@ struct FrameBinding {
     g_weak_ref_clear(&frame);
   }
 };
+
+// Unique across the web processes of one program: the program keeps
+// listeners per document and must never mistake one for another.
+std::uint64_t new_document_id() {
+  static std::uint64_t base = 0;
+  static std::uint64_t count = 0;
+  if (base == 0) {
+    base = (static_cast<std::uint64_t>(g_random_int()) << 32 | g_random_int()) & ((1ull << 52) - 1);
+    base |= 1ull << 52;  // never 0; stays exact as a script number
+  }
+  return (base + ++count) & ((1ull << 53) - 1);
+}
+
+// The event road of each page: its current main-frame document and the
+// bridge's delivery function there. Web-process main thread only.
+struct PageEvents {
+  std::uint64_t document = 0;
+  GObjectPtr<JSCValue> deliver;
+};
+std::map<guint64, PageEvents>& page_events() {
+  static std::map<guint64, PageEvents> pages;
+  return pages;
+}
 
 void settle(JSCValue* done, bool ok, const char* json) {
   GObjectPtr<JSCValue> result = GObjectPtr<JSCValue>::adopt(jsc_value_function_call(
@@ -65,17 +94,17 @@ void on_call_reply(GObject* source, GAsyncResult* result, gpointer data) {
     return;
   }
   GVariant* params = webkit_user_message_get_parameters(reply.get());
-  if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE(protocol::kReplySignature))) {
+  const char* flat = params && g_variant_is_of_type(params, G_VARIANT_TYPE_STRING)
+                         ? g_variant_get_string(params, nullptr)
+                         : nullptr;
+  if (!flat || (flat[0] != protocol::kReplyResolved && flat[0] != protocol::kReplyRejected)) {
     settle(done.get(), false, "\"invalid answer from the program\"");
     return;
   }
-  gboolean ok = FALSE;
-  const char* json = nullptr;
-  g_variant_get(params, "(b&s)", &ok, &json);
-  settle(done.get(), ok, json);
+  settle(done.get(), flat[0] == protocol::kReplyResolved, flat + 1);
 }
 
-void post_call(const char* command, const char* args, JSCValue* done, FrameBinding* binding) {
+void post_call(const char* text, JSCValue* done, FrameBinding* binding) {
   GObjectPtr<WebKitWebPage> page =
       GObjectPtr<WebKitWebPage>::adopt(static_cast<WebKitWebPage*>(g_weak_ref_get(&binding->page)));
   GObjectPtr<WebKitFrame> frame =
@@ -93,10 +122,11 @@ void post_call(const char* command, const char* args, JSCValue* done, FrameBindi
     return;
   }
   const char* uri = webkit_frame_get_uri(frame.get());
-  GVariant* params = g_variant_new(protocol::kCallSignature, uri ? uri : "",
-                                   webkit_frame_is_main_frame(frame.get()), command ? command : "",
-                                   args ? args : "{}");
-  WebKitUserMessage* message = webkit_user_message_new(protocol::kCall, params);
+  std::string message_text = protocol::call_header(
+      uri ? uri : "", webkit_frame_is_main_frame(frame.get()), binding->document);
+  message_text += text ? text : "";
+  WebKitUserMessage* message =
+      webkit_user_message_new(protocol::kCall, g_variant_new_string(message_text.c_str()));
   webkit_web_page_send_message_to_view(page.get(), message, nullptr, on_call_reply,
                                        g_object_ref(done));
 }
@@ -135,23 +165,75 @@ void define_bridge(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* f
     }
     return;
   }
+  const std::uint64_t document = new_document_id();
   GObjectPtr<JSCValue> post = GObjectPtr<JSCValue>::adopt(jsc_value_new_function(
-      context.get(), nullptr, as_callback(post_call), new FrameBinding(page, frame),
-      destroy_binding, G_TYPE_NONE, 3, G_TYPE_STRING, G_TYPE_STRING, JSC_TYPE_VALUE));
+      context.get(), nullptr, as_callback(post_call), new FrameBinding(page, frame, document),
+      destroy_binding, G_TYPE_NONE, 2, G_TYPE_STRING, JSC_TYPE_VALUE));
   GObjectPtr<JSCValue> ping = GObjectPtr<JSCValue>::adopt(jsc_value_new_function(
-      context.get(), nullptr, as_callback(post_ping), new FrameBinding(page, frame),
+      context.get(), nullptr, as_callback(post_ping), new FrameBinding(page, frame, document),
       destroy_binding, G_TYPE_NONE, 1, JSC_TYPE_VALUE));
-  GObjectPtr<JSCValue> defined = GObjectPtr<JSCValue>::adopt(jsc_value_function_call(
+  GObjectPtr<JSCValue> deliver = GObjectPtr<JSCValue>::adopt(jsc_value_function_call(
       factory.get(), JSC_TYPE_VALUE, post.get(), JSC_TYPE_VALUE, ping.get(), G_TYPE_NONE));
   if (JSCException* e = jsc_context_get_exception(context.get())) {
     g_warning("zepra bridge: %s", jsc_exception_get_message(e));
     jsc_context_clear_exception(context.get());
+    return;
   }
+  // Events go to the main frame's document only; a new document replaces the
+  // old one's road, so nothing meant for it can reach the next.
+  if (webkit_frame_is_main_frame(frame) && deliver && jsc_value_is_function(deliver.get())) {
+    page_events()[webkit_web_page_get_id(page)] = PageEvents{document, std::move(deliver)};
+  }
+}
+
+// "document id \n batch JSON" from the program: parsed by the engine itself,
+// not by any global of the page, and handed to the bridge's delivery.
+gboolean on_page_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
+  if (std::strcmp(webkit_user_message_get_name(message), protocol::kEvents) != 0) return FALSE;
+  GVariant* params = webkit_user_message_get_parameters(message);
+  if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE_STRING)) return TRUE;
+  const char* text = g_variant_get_string(params, nullptr);
+  const char* newline = std::strchr(text, '\n');
+  if (!newline) return TRUE;
+  const std::uint64_t document = g_ascii_strtoull(text, nullptr, 10);
+  auto it = page_events().find(webkit_web_page_get_id(page));
+  if (it == page_events().end() || it->second.document != document) return TRUE;
+  JSCValue* deliver = it->second.deliver.get();
+  JSCContext* context = jsc_value_get_context(deliver);
+  GObjectPtr<JSCValue> batch =
+      GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, newline + 1));
+  if (!batch || !jsc_value_is_array(batch.get())) {
+    jsc_context_clear_exception(context);
+    return TRUE;
+  }
+  // The page's handler may remove this page's entry (it cannot, but a new
+  // document could be set up from inside it): hold our own reference.
+  GObjectPtr<JSCValue> held = GObjectPtr<JSCValue>::ref(deliver);
+  GObjectPtr<JSCValue> ignored = GObjectPtr<JSCValue>::adopt(
+      jsc_value_function_call(held.get(), JSC_TYPE_VALUE, batch.get(), G_TYPE_NONE));
+  if (JSCException* e = jsc_context_get_exception(context)) {
+    g_warning("zepra bridge: %s", jsc_exception_get_message(e));
+    jsc_context_clear_exception(context);
+  }
+  return TRUE;
 }
 
 }  // namespace
 
-extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension*) {
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+  g_signal_connect(
+      extension, "page-created",
+      as_callback([](WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+        g_signal_connect(page, "user-message-received", as_callback(on_page_message), nullptr);
+        const guint64 id = webkit_web_page_get_id(page);
+        g_object_weak_ref(
+            G_OBJECT(page),
+            [](gpointer data, GObject*) {
+              page_events().erase(static_cast<guint64>(reinterpret_cast<std::uintptr_t>(data)));
+            },
+            reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(id)));
+      }),
+      nullptr);
   // Only the page's own world: isolated worlds of other code get no bridge.
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                    as_callback([](WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame,
