@@ -1,0 +1,36 @@
+#include "support/win32/windows_error.hpp"
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "support/win32/wide_text.hpp"
+
+namespace zepra::support::win32 {
+
+std::string system_message(std::uint32_t code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring_view text(buffer, buffer ? length : 0);
+  // The messages come with a line end attached.
+  while (!text.empty() && std::wstring_view(L" \t\r\n").contains(text.back())) {
+    text.remove_suffix(1);
+  }
+  std::string message = narrow(text);
+  if (buffer) LocalFree(buffer);
+  return message;
+}
+
+std::string windows_error_text(std::uint32_t code) {
+  std::string message = system_message(code);
+  if (message.empty()) message = "Unknown error";
+  return message + " (os error " + std::to_string(code) + ")";
+}
+
+std::string last_error_text() {
+  return windows_error_text(GetLastError());
+}
+
+}  // namespace zepra::support::win32

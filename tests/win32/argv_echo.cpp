@@ -1,0 +1,35 @@
+// Writes back what it was started with, for the process-start tests: the
+// arguments as the C run time split them, then as CommandLineToArgvW splits
+// the command line. Each item ends with a NUL byte; the file is named by
+// ZEPRA_ECHO_OUT.
+#include <shellapi.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/win32/wide_text.hpp"
+
+namespace {
+
+void put(std::FILE* out, const std::wstring& text) {
+  const std::string bytes = zepra::support::win32::narrow(text);
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fputc('\0', out);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const wchar_t* target = _wgetenv(L"ZEPRA_ECHO_OUT");
+  if (target == nullptr) return 2;
+  std::FILE* out = _wfopen(target, L"wb");
+  if (out == nullptr) return 3;
+  for (int i = 1; i < argc; ++i) put(out, argv[i]);
+  put(out, L"--split--");
+  int count = 0;
+  wchar_t** split = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; split != nullptr && i < count; ++i) put(out, split[i]);
+  LocalFree(split);
+  return std::fclose(out) == 0 ? 0 : 4;
+}
