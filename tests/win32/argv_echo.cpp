@@ -2,13 +2,11 @@
 // arguments as the C run time split them, then as CommandLineToArgvW splits
 // the command line. Each item ends with a NUL byte; the file is named by
 // ZEPRA_ECHO_OUT.
-#include <shellapi.h>
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
 
 #include "support/win32/wide_text.hpp"
+#include "support/win32/windows_api.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "support/win32/known_folder.hpp"
 
 #include <gtest/gtest.h>
-#include <shlobj.h>
 
 #include "support/app_data_folder.hpp"
 #include "support/downloads_folder.hpp"
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::support {
 namespace {

@@ -1,8 +1,6 @@
 #include "support/win32/process_start.hpp"
 
 #include <gtest/gtest.h>
-#include <shellapi.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "scratch_folder.hpp"
 #include "support/process_launch.hpp"
 #include "support/win32/wide_text.hpp"
+#include "support/win32/windows_api.hpp"
 #include "support/win32/windows_error.hpp"
 
 namespace zepra::support::win32 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <windows.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::test {
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <windows.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/facilities.hpp"
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::fw::win32 {
 

@@ -1,9 +1,6 @@
-#include <objbase.h>
-#include <shellapi.h>
-#include <windows.h>
-
 #include "framework/win32/factories.hpp"
 #include "framework/win32/shell_texts.hpp"
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::fw::win32 {
 

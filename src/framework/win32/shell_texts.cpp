@@ -1,7 +1,6 @@
 #include "framework/win32/shell_texts.hpp"
 
-#include <shellapi.h>
-#include <windows.h>
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::fw::win32 {
 

@@ -1,7 +1,6 @@
-#include <shlobj.h>
-
 #include "support/app_data_folder.hpp"
 #include "support/win32/known_folder.hpp"
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::support {
 

@@ -1,6 +1,6 @@
 #include "support/win32/known_folder.hpp"
 
-#include <shlobj.h>
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::support::win32 {
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <windows.h>
-
 #include <filesystem>
 #include <string>
 
 #include "support/result.hpp"
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::support::win32 {
 

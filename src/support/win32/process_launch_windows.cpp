@@ -1,10 +1,9 @@
-#include <windows.h>
-
 #include <ranges>
 
 #include "support/process_launch.hpp"
 #include "support/win32/process_start.hpp"
 #include "support/win32/wide_text.hpp"
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::support {
 
@@ -51,20 +50,9 @@ std::vector<fs::path> program_search_folders(const std::optional<fs::path>& own_
 }
 
 std::optional<fs::path> own_executable_folder() {
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::nullopt;
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      break;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-  fs::path exe(buffer);
-  if (!exe.is_absolute()) return std::nullopt;
-  return exe.parent_path();
+  auto exe = win32::own_executable_path();
+  if (!exe) return std::nullopt;
+  return exe->parent_path();
 }
 
 Status launch_detached(const std::string& program, const std::vector<std::string>& args) {

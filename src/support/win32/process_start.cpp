@@ -1,9 +1,8 @@
 #include "support/win32/process_start.hpp"
 
-#include <windows.h>
-
 #include "support/process_launch.hpp"
 #include "support/win32/wide_text.hpp"
+#include "support/win32/windows_api.hpp"
 #include "support/win32/windows_error.hpp"
 
 namespace zepra::support::win32 {
@@ -57,6 +56,23 @@ std::wstring build_command_line(const fs::path& program, const std::vector<std::
     line += quote_argument(widen(arg));
   }
   return line;
+}
+
+std::optional<fs::path> own_executable_path() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::nullopt;
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      break;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  fs::path exe(buffer);
+  if (!exe.is_absolute()) return std::nullopt;
+  return exe;
 }
 
 std::expected<fs::path, std::uint32_t> resolve_program(const std::string& program) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ namespace zepra::support::win32 {
 // an extension. Errors are Windows error codes.
 [[nodiscard]] std::expected<std::filesystem::path, std::uint32_t> resolve_program(
     const std::string& program);
+
+// The running program file, when the system tells it.
+[[nodiscard]] std::optional<std::filesystem::path> own_executable_path();
 
 // Starts the resolved program without a console window and without handing it
 // our handles; answers its process handle. Errors are texts in the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <windows.h>
-
 #include <utility>
+
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::support::win32 {
 

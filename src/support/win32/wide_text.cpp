@@ -1,10 +1,9 @@
 #include "support/win32/wide_text.hpp"
 
-#include <windows.h>
-
 #include <climits>
 
 #include "support/utf8.hpp"
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::support::win32 {
 

@@ -1,10 +1,9 @@
 #include "support/win32/windows_error.hpp"
 
-#include <windows.h>
-
 #include <string_view>
 
 #include "support/win32/wide_text.hpp"
+#include "support/win32/windows_api.hpp"
 
 namespace zepra::support::win32 {
 
