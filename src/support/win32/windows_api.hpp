@@ -4,6 +4,8 @@
 // sorted includes would not keep.
 // clang-format off
 #include <windows.h>
+#include <aclapi.h>
+#include <bcrypt.h>
 #include <objbase.h>
 #include <sddl.h>
 #include <shellapi.h>
