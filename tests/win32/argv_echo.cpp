@@ -1,7 +1,7 @@
 // Writes back what it was started with, for the process-start tests: the
 // arguments as the C run time split them, then as CommandLineToArgvW splits
 // the command line. Each item ends with a NUL byte; the file is named by
-// ZEPRA_ECHO_OUT.
+// ZEPRA_ECHO_OUT. When ZEPRA_ECHO_EVENT names an event, it is set at the end.
 #include <cstdio>
 #include <string>
 
@@ -29,5 +29,11 @@ int wmain(int argc, wchar_t** argv) {
   wchar_t** split = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; split != nullptr && i < count; ++i) put(out, split[i]);
   LocalFree(split);
-  return std::fclose(out) == 0 ? 0 : 4;
+  const int status = std::fclose(out) == 0 ? 0 : 4;
+  // A starter that gets no process handle waits for this event instead.
+  if (const wchar_t* event_name = _wgetenv(L"ZEPRA_ECHO_EVENT")) {
+    HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, event_name);
+    if (event != nullptr) SetEvent(event);
+  }
+  return status;
 }
