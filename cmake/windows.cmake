@@ -16,7 +16,7 @@ file(GLOB ZEPRA_WIN_SUPPORT_SOURCES CONFIGURE_DEPENDS ${ZEPRA_SRC}/support/win32
 add_library(zepra_win_support STATIC ${ZEPRA_WIN_SUPPORT_SOURCES}
                                      ${ZEPRA_SRC}/support/utf8.cpp)
 target_link_libraries(zepra_win_support
-  PUBLIC zepra_win_defs shell32 ole32 uuid advapi32 bcrypt
+  PUBLIC zepra_win_defs shell32 ole32 uuid advapi32 bcrypt runtimeobject
   PRIVATE zepra_warnings)
 
 file(GLOB ZEPRA_WIN_FRAMEWORK_SOURCES CONFIGURE_DEPENDS ${ZEPRA_SRC}/framework/win32/*.cpp)

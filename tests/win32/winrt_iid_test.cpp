@@ -1,8 +1,8 @@
-#include "framework/win32/winrt_iid.hpp"
+#include "support/win32/winrt_iid.hpp"
 
 #include <gtest/gtest.h>
 
-namespace zepra::fw::win32 {
+namespace zepra::support::win32 {
 namespace {
 
 bool same(const GUID& a, const GUID& b) {
@@ -25,4 +25,4 @@ TEST(ParameterizedIid, MatchesTheIdsWindowsPublishes) {
 }
 
 }  // namespace
-}  // namespace zepra::fw::win32
+}  // namespace zepra::support::win32

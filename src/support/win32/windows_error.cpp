@@ -1,5 +1,6 @@
 #include "support/win32/windows_error.hpp"
 
+#include <cstdio>
 #include <string_view>
 
 #include "support/win32/wide_text.hpp"
@@ -26,6 +27,14 @@ std::string windows_error_text(std::uint32_t code) {
   std::string message = system_message(code);
   if (message.empty()) message = "Unknown error";
   return message + " (os error " + std::to_string(code) + ")";
+}
+
+std::string hresult_text(std::int32_t hresult) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(hresult));
+  const std::string message = system_message(static_cast<std::uint32_t>(hresult));
+  if (message.empty()) return hex;
+  return message + " (" + hex + ")";
 }
 
 std::string last_error_text() {

@@ -4,7 +4,7 @@
 
 #include "support/win32/windows_api.hpp"
 
-namespace zepra::fw::win32 {
+namespace zepra::support::win32 {
 
 // The interface id of a parameterized Windows Runtime interface, derived from
 // its type signature as the type system does: a name-based (SHA-1) UUID in the
@@ -12,4 +12,4 @@ namespace zepra::fw::win32 {
 // "pinterface({9fc2b0bb-e446-44e2-aa61-9cab8f636af2};b1)".
 GUID parameterized_iid(std::string_view signature);
 
-}  // namespace zepra::fw::win32
+}  // namespace zepra::support::win32

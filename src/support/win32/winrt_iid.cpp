@@ -1,10 +1,10 @@
-#include "framework/win32/winrt_iid.hpp"
+#include "support/win32/winrt_iid.hpp"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace zepra::fw::win32 {
+namespace zepra::support::win32 {
 
 namespace {
 
@@ -71,4 +71,4 @@ GUID parameterized_iid(std::string_view signature) {
   return id;
 }
 
-}  // namespace zepra::fw::win32
+}  // namespace zepra::support::win32
