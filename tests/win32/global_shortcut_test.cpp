@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
 #include "framework/win32/factories.hpp"
 #include "framework/win32/hot_key.hpp"
 #include "support/win32/windows_api.hpp"
@@ -43,6 +48,42 @@ TEST(GlobalShortcut, AShortcutAnotherProgramHoldsIsRefusedWithTheSystemsText) {
   EXPECT_TRUE(second->register_shortcut("Ctrl+Alt+Shift+F7", [](ShortcutState) {}));
   holder.reset();
   EXPECT_TRUE(second->register_shortcut("Ctrl+Alt+D", [](ShortcutState) {}));
+}
+
+// Keyboard input made through the system's input queue, where hot keys are
+// matched.
+void press_keys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    inputs.push_back(input);
+  }
+  for (auto it = keys.end(); it != keys.begin();) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = *--it;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TEST(GlobalShortcut, APressReachesTheHandlerOnce) {
+  std::mutex lock;
+  std::condition_variable pressed;
+  int presses = 0;  // guarded by `lock`
+  auto shortcut = make_windows_global_shortcut();
+  ASSERT_TRUE(shortcut->register_shortcut("Ctrl+Alt+D", [&](ShortcutState state) {
+    std::lock_guard guard(lock);
+    if (state == ShortcutState::Pressed) ++presses;
+    pressed.notify_all();
+  }));
+  press_keys({VK_CONTROL, VK_MENU, 'D'});
+  std::unique_lock guard(lock);
+  EXPECT_TRUE(pressed.wait_for(guard, std::chrono::seconds(30), [&] { return presses > 0; }));
+  EXPECT_EQ(presses, 1);
 }
 
 TEST(GlobalShortcut, AnUnreadableShortcutIsRefusedBeforeTheSystemIsAsked) {
