@@ -7,6 +7,7 @@
 #include "framework/win32/command_line.hpp"
 #include "framework/win32/factories.hpp"
 #include "framework/win32/hand_over_message.hpp"
+#include "support/win32/process_start.hpp"
 #include "support/win32/windows_api.hpp"
 
 namespace zepra::fw::win32 {
@@ -57,6 +58,28 @@ TEST(SingleInstance, SecondStartHandsItsArgumentsAndFolderToTheFirst) {
   EXPECT_EQ(items[0].args, args);
   EXPECT_EQ(items[0].cwd, "C:\\users\\ü0");
   EXPECT_EQ(items[1].cwd, "C:\\users\\ü1");
+}
+
+TEST(SingleInstance, ASecondProcessHandsOverItsCommandLineAndEndsWithZero) {
+  const std::string id = unique_identifier();
+  Received received;
+  auto first = make_windows_single_instance(
+      id, [&](std::vector<std::string> args, std::string cwd) { received.add(args, cwd); });
+  ASSERT_EQ(first->acquire({}, "C:\\"), true);
+  SetEnvironmentVariableW(L"ZEPRA_INSTANCE_ID", std::wstring(id.begin(), id.end()).c_str());
+  const std::vector<std::string> args = {"--minimized", "ü x", ""};
+  auto second = support::win32::start_process(ZEPRA_SECOND_START, args);
+  ASSERT_TRUE(second) << second.error();
+  ASSERT_EQ(WaitForSingleObject(second->get(), 60'000), WAIT_OBJECT_0);
+  DWORD status = 99;
+  GetExitCodeProcess(second->get(), &status);
+  EXPECT_EQ(status, 0u);
+  auto items = received.wait_for(1);
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(items[0].args.size(), 4u);
+  EXPECT_TRUE(items[0].args[0].ends_with(ZEPRA_SECOND_START)) << items[0].args[0];
+  EXPECT_EQ(std::vector<std::string>(items[0].args.begin() + 1, items[0].args.end()), args);
+  EXPECT_FALSE(items[0].cwd.empty());
 }
 
 TEST(SingleInstance, TheNameIsFreeAgainOnceTheFirstEnds) {
