@@ -11,18 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path system_folder(UINT (*query)(LPWSTR, UINT)) {
+fs::path system_folder(UINT(WINAPI* query)(LPWSTR, UINT)) {
   wchar_t buffer[MAX_PATH];
   const UINT length = query(buffer, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return {};
   return fs::path(std::wstring(buffer, length));
-}
-
-UINT windows_folder(LPWSTR buffer, UINT size) {
-  return GetWindowsDirectoryW(buffer, size);
-}
-UINT system32_folder(LPWSTR buffer, UINT size) {
-  return GetSystemDirectoryW(buffer, size);
 }
 
 }  // namespace
@@ -32,14 +25,14 @@ std::vector<fs::path> program_search_folders(const std::optional<fs::path>& own_
   std::vector<fs::path> folders;
   if (own_folder && own_folder->is_absolute()) folders.push_back(*own_folder);
   // The system folders in the order Windows itself searches them.
-  const fs::path windows = system_folder(windows_folder);
-  for (fs::path folder : {system_folder(system32_folder),
+  const fs::path windows = system_folder(GetWindowsDirectoryW);
+  for (fs::path folder : {system_folder(GetSystemDirectoryW),
                           windows.empty() ? fs::path() : windows / L"System", windows}) {
     if (folder.is_absolute()) folders.push_back(std::move(folder));
   }
   for (auto entry : path_variable | std::views::split(';')) {
     std::string_view text(entry.begin(), entry.end());
-    // PATH entries may be quoted to hold a ';'-free path with blanks.
+    // An entry may stand in quotes.
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
       text = text.substr(1, text.size() - 2);
     }
