@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "framework/win32/factories.hpp"
+#include "framework/win32/toast_xml.hpp"
 #include "services/unlock_verifier.hpp"
 #include "support/win32/windows_api.hpp"
 #include "support/win32/windows_error.hpp"
@@ -72,6 +73,13 @@ TEST(ToastNotifier, ActivationFailureIsTheRuntimeErrorsText) {
   ASSERT_TRUE(shown);
   ASSERT_FALSE(*shown);
   EXPECT_EQ(shown->error(), class_not_registered());
+}
+
+TEST(ToastXml, TitleAndBodyArePlainText) {
+  EXPECT_EQ(fw::win32::toast_xml({"Server <down> & \"out\"", "it's </text><b>x</b> ü"}),
+            L"<toast><visual><binding template=\"ToastGeneric\"><text>"
+            L"Server &lt;down&gt; &amp; &quot;out&quot;</text><text>"
+            L"it&apos;s &lt;/text&gt;&lt;b&gt;x&lt;/b&gt; ü</text></binding></visual></toast>");
 }
 
 }  // namespace

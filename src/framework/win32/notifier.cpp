@@ -1,4 +1,5 @@
 #include "framework/win32/factories.hpp"
+#include "framework/win32/toast_xml.hpp"
 #include "support/win32/wide_text.hpp"
 #include "support/win32/windows_error.hpp"
 #include "support/win32/winrt_calls.hpp"
@@ -10,34 +11,6 @@ namespace {
 namespace abi = support::win32::abi;
 using support::win32::ComPtr;
 using support::win32::WinRtString;
-
-// Title and body are plain text: every character that XML reads as markup is
-// written as its entity.
-std::wstring xml_text(std::string_view text) {
-  std::wstring out;
-  for (wchar_t c : support::win32::widen(text)) {
-    switch (c) {
-      case L'&':
-        out += L"&amp;";
-        break;
-      case L'<':
-        out += L"&lt;";
-        break;
-      case L'>':
-        out += L"&gt;";
-        break;
-      case L'"':
-        out += L"&quot;";
-        break;
-      case L'\'':
-        out += L"&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::unexpected<std::string> failure(HRESULT result) {
   return fail(support::win32::hresult_text(result));
@@ -61,10 +34,7 @@ class ToastNotifier final : public Notifier {
     ComPtr<abi::XmlDocumentIO> loader;
     result = document->QueryInterface(abi::kXmlDocumentIoIid, loader.out_void());
     if (FAILED(result)) return failure(result);
-    const std::wstring xml = L"<toast><visual><binding template=\"ToastGeneric\"><text>" +
-                             xml_text(notification.title) + L"</text><text>" +
-                             xml_text(notification.body) + L"</text></binding></visual></toast>";
-    WinRtString xml_string(xml);
+    WinRtString xml_string(toast_xml(notification));
     result = loader->LoadXml(xml_string.get());
     if (FAILED(result)) return failure(result);
     ComPtr<IInspectable> content;
