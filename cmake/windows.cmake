@@ -14,7 +14,8 @@ target_link_libraries(zepra_win_defs INTERFACE Threads::Threads)
 
 file(GLOB ZEPRA_WIN_SUPPORT_SOURCES CONFIGURE_DEPENDS ${ZEPRA_SRC}/support/win32/*.cpp)
 add_library(zepra_win_support STATIC ${ZEPRA_WIN_SUPPORT_SOURCES}
-                                     ${ZEPRA_SRC}/support/utf8.cpp)
+                                     ${ZEPRA_SRC}/support/utf8.cpp
+                                     ${ZEPRA_SRC}/support/utf8_path.cpp)
 target_link_libraries(zepra_win_support
   PUBLIC zepra_win_defs shell32 ole32 uuid advapi32 bcrypt runtimeobject
   PRIVATE zepra_warnings)
