@@ -73,6 +73,21 @@ TEST_F(AutostartTest, RefusalOfTheUsersKeyIsTheSystemsText) {
   EXPECT_EQ(disabled.error(), support::win32::windows_error_text(ERROR_ACCESS_DENIED));
 }
 
+TEST_F(AutostartTest, AnUnreadableMachineKeyIsPassedOverButTheUsersIsAFailure) {
+  ASSERT_TRUE(RegistryScratch::refuse_reads(scratch_.machine(), kRun));
+  auto facility = autostart();
+  EXPECT_EQ(facility->is_enabled(), false);
+  ASSERT_TRUE(facility->enable());  // the machine's key refuses, the user's takes it
+  EXPECT_EQ(facility->is_enabled(), true);
+
+  RegistryScratch scratch;
+  ASSERT_TRUE(RegistryScratch::refuse_reads(scratch.user(), kRun));
+  auto question =
+      make_registry_autostart({scratch.machine(), scratch.user()}, kName, kCommand)->is_enabled();
+  ASSERT_FALSE(question);
+  EXPECT_EQ(question.error(), support::win32::windows_error_text(ERROR_ACCESS_DENIED));
+}
+
 TEST_F(AutostartTest, AMarkWithAnOddFirstByteSwitchesTheEntryOff) {
   const struct {
     bool machine_mark;

@@ -37,11 +37,19 @@ class RegistryScratch {
 
   // Leaves everyone only reading (and removing, so that the tree can go) `path`.
   static bool refuse_writes(HKEY root, const std::wstring& path) {
+    return restrict_to(root, path, L"D:P(A;;KRSDWD;;;WD)");
+  }
+  // Leaves everyone only removing `path`.
+  static bool refuse_reads(HKEY root, const std::wstring& path) {
+    return restrict_to(root, path, L"D:P(A;;SDWD;;;WD)");
+  }
+
+  static bool restrict_to(HKEY root, const std::wstring& path, const wchar_t* access_list) {
     HKEY key = create(root, path);
     if (key == nullptr) return false;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    bool done = ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                    L"D:P(A;;KRSDWD;;;WD)", SDDL_REVISION_1, &descriptor, nullptr) &&
+    bool done = ConvertStringSecurityDescriptorToSecurityDescriptorW(access_list, SDDL_REVISION_1,
+                                                                     &descriptor, nullptr) &&
                 RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
     LocalFree(descriptor);
     RegCloseKey(key);

@@ -64,19 +64,20 @@ class RegistryAutostart final : public Autostart {
   }
 
  private:
-  // A key or value that is not there, or a machine key we may not read, is absent.
-  static bool absent(LSTATUS status) {
+  // A key or value that is not there is absent, and so is what the machine's
+  // hive will not let us read; the user's own hive refusing is a failure.
+  bool absent(HKEY hive, LSTATUS status) const {
     return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND ||
-           status == ERROR_ACCESS_DENIED;
+           (status == ERROR_ACCESS_DENIED && hive == hives_.machine);
   }
 
   Result<bool> has_value(HKEY hive, const std::wstring& path) {
     RegistryKey key;
     LSTATUS status = open_key(hive, path, KEY_QUERY_VALUE, key);
-    if (absent(status)) return false;
+    if (absent(hive, status)) return false;
     if (status != ERROR_SUCCESS) return registry_failure(status);
     status = RegQueryValueExW(key.get(), name_.c_str(), nullptr, nullptr, nullptr, nullptr);
-    if (absent(status)) return false;
+    if (absent(hive, status)) return false;
     if (status != ERROR_SUCCESS) return registry_failure(status);
     return true;
   }
@@ -86,7 +87,7 @@ class RegistryAutostart final : public Autostart {
     std::vector<std::uint8_t> bytes;
     LSTATUS status = open_key(hive, kApprovedKey, KEY_QUERY_VALUE, key);
     if (status == ERROR_SUCCESS) status = read_value(key.get(), name_, bytes);
-    if (absent(status)) return std::vector<std::uint8_t>{};
+    if (absent(hive, status)) return std::vector<std::uint8_t>{};
     if (status != ERROR_SUCCESS) return registry_failure(status);
     return bytes;
   }
