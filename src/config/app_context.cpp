@@ -71,6 +71,8 @@ fw::WindowConfig window_config(const WindowDefinition& definition) {
   window.skip_taskbar = definition.skip_taskbar;
   window.center = definition.center;
   window.drag_drop = definition.drag_drop;
+  window.private_browsing = definition.incognito;
+  window.javascript = definition.javascript;
   return window;
 }
 
@@ -104,6 +106,8 @@ Result<fw::AppContext> build_app_context(std::shared_ptr<const fw::AssetResolver
   context.assets = std::move(assets);
   context.default_icon_png = icon_png(built_in_icons(), kDefaultIconSize);
   context.updater = {strings(config.updater.endpoints), std::string(config.updater.pubkey)};
+  context.global_bridge = config.global_bridge;
+  if (config.security.csp) context.content_security_policy = std::string(*config.security.csp);
   return context;
 }
 

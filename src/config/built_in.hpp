@@ -45,37 +45,18 @@ struct WindowDefinition {
   bool closable = true;
   bool visible = true;
   bool focus = true;
-  bool focusable = true;
   bool decorations = true;
-  bool shadow = true;
   bool always_on_top = false;
-  bool always_on_bottom = false;
   bool skip_taskbar = false;
   bool drag_drop = true;
-  bool fullscreen = false;
-  bool maximized = false;
-  bool transparent = false;
-  bool visible_on_all_workspaces = false;
-  bool content_protected = false;
-  bool own_origin_https = false;
+  // Private browsing: the page's site data lives only as long as the window.
   bool incognito = false;
-  bool zoom_hotkeys = false;
-  bool browser_extensions = false;
   bool javascript = true;
-  bool autofill = true;
-  // Unset: the window follows the system's colour theme.
-  std::optional<std::string_view> theme;
 };
 
 struct SecuritySettings {
+  // Sent with every page of the own origin; unset, none is sent.
   std::optional<std::string_view> csp;
-  std::optional<std::string_view> dev_csp;
-  bool freeze_prototype = false;
-  bool serve_local_files = false;
-  bool isolation = false;
-  std::span<const std::string_view> capabilities;
-  // The program's own commands pass the same access check as the framework's.
-  bool own_commands_checked = true;
 };
 
 struct UpdaterSettings {
@@ -87,11 +68,8 @@ struct UpdaterSettings {
 struct BuiltInConfig {
   Identity identity;
   PackageInfo package;
-  std::string_view frontend_dist;
-  std::span<const std::string_view> icons;
+  // Every page gets the global script object of the command bridge.
   bool global_bridge = true;
-  // Facilities that get a member of the global script object, in registration order.
-  std::span<const std::string_view> bridge_facilities;
   std::span<const WindowDefinition> windows;
   SecuritySettings security;
   UpdaterSettings updater;

@@ -52,6 +52,10 @@ struct AppContext {
   std::shared_ptr<const AssetResolver> assets;
   std::optional<std::vector<std::uint8_t>> default_icon_png;
   UpdaterSettings updater;
+  // Every page gets the command bridge's global script object.
+  bool global_bridge = true;
+  // Sent with every page of the own origin; unset, none is sent.
+  std::optional<std::string> content_security_policy;
 };
 
 }  // namespace zepra::fw

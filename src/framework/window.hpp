@@ -29,6 +29,8 @@ struct WindowConfig {
   bool skip_taskbar = false;
   bool center = true;
   bool drag_drop = true;
+  bool private_browsing = false;  // site data only as long as the window lives
+  bool javascript = true;
 };
 
 struct WindowEvent {

@@ -70,14 +70,12 @@ TEST_F(AppContextTest, StatusWindowIsSmallFixedOnTopAndHidden) {
   EXPECT_TRUE(widget.always_on_top && widget.skip_taskbar && widget.decorations);
 }
 
-TEST_F(AppContextTest, EveryOtherWindowSettingIsOff) {
+TEST_F(AppContextTest, BothWindowsKeepTheirSiteDataAndRunScript) {
   for (const auto& window : built_in_config().windows) {
-    EXPECT_TRUE(window.shadow && window.focusable && window.javascript && window.autofill);
-    EXPECT_FALSE(window.fullscreen || window.maximized || window.transparent ||
-                 window.always_on_bottom || window.visible_on_all_workspaces ||
-                 window.content_protected || window.own_origin_https || window.incognito ||
-                 window.zoom_hotkeys || window.browser_extensions);
-    EXPECT_EQ(window.theme, std::nullopt);
+    EXPECT_TRUE(window.javascript && !window.incognito) << window.label;
+  }
+  for (const auto& window : context.windows) {
+    EXPECT_TRUE(window.javascript && !window.private_browsing) << window.label;
   }
 }
 
@@ -96,17 +94,9 @@ TEST_F(AppContextTest, UpdaterAsksThePanelAndTrustsTheCommittedKey) {
 TEST_F(AppContextTest, SecuritySettingsAndTheirAbsences) {
   const auto& config = built_in_config();
   EXPECT_EQ(config.security.csp, std::nullopt);
-  EXPECT_EQ(config.security.dev_csp, std::nullopt);
-  EXPECT_FALSE(config.security.freeze_prototype || config.security.serve_local_files ||
-               config.security.isolation);
-  ASSERT_EQ(config.security.capabilities.size(), 2u);
-  EXPECT_EQ(config.security.capabilities[0], "main");
-  EXPECT_EQ(config.security.capabilities[1], "widget");
+  EXPECT_EQ(context.content_security_policy, std::nullopt);
   EXPECT_TRUE(config.global_bridge);
-  EXPECT_EQ(config.bridge_facilities.size(), 7u);
-  EXPECT_EQ(config.frontend_dist, "../ui");
-  ASSERT_EQ(config.icons.size(), 4u);
-  EXPECT_EQ(config.icons[3], "icons/icon.ico");
+  EXPECT_TRUE(context.global_bridge);
 }
 
 TEST_F(AppContextTest, DefaultIconIsTheEmbeddedPngAtTheSystemSize) {

@@ -23,9 +23,9 @@ class Generator : public ::testing::Test {
   void TearDown() override { fs::remove_all(out); }
 
   int run(const std::string& host, const std::string& identifier = "example.zepra.controls",
-          const std::string& pubkey = "") {
-    const std::string command = std::string("'") + ZEPRA_CONFIG_GEN + "' --source '" +
-                                ZEPRA_SOURCE_DIR + "' --out '" + out.string() +
+          const std::string& pubkey = "", const std::string& source = ZEPRA_SOURCE_DIR) {
+    const std::string command = std::string("'") + ZEPRA_CONFIG_GEN + "' --source '" + source +
+                                "' --out '" + out.string() +
                                 "' --project-version 1.0.16 --set 'ZEPRA_PANEL_HOST=" + host +
                                 "' --set 'ZEPRA_APP_IDENTIFIER=" + identifier +
                                 "' --set 'ZEPRA_UPDATE_PUBKEY=" + pubkey + "' 2>/dev/null";
@@ -71,6 +71,33 @@ TEST_F(Generator, SettingsThatCouldNotWorkStopTheBuild) {
   EXPECT_NE(run("localhost", "example..zepra"), 0);
   EXPECT_NE(run("localhost", "example.zepra.controls", "bm8ga2V5"), 0);
   EXPECT_FALSE(fs::exists(out / "built_in_config.cpp"));
+}
+
+// A setting the program has no switch for must state what it does anyway, or the build
+// stops: nobody should read a transparent window or a frozen prototype into it.
+TEST_F(Generator, ASettingTheProgramCannotApplyStopsTheBuild) {
+  const fs::path source = out / "source";
+  fs::create_directories(source);
+  for (const char* folder : {"config", "ui", "icons"}) {
+    fs::copy(fs::path(ZEPRA_SOURCE_DIR) / folder, source / folder, fs::copy_options::recursive);
+  }
+  ASSERT_EQ(run("localhost", "example.zepra.controls", "", source.string()), 0);
+  const fs::path app = source / "config" / "app.json";
+  std::string text;
+  {
+    std::ifstream in(app);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"\"transparent\": false", "\"transparent\": true"},
+        {"\"isolation\": false", "\"isolation\": true"}}) {
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    std::string changed = text;
+    changed.replace(at, from.size(), to);
+    std::ofstream(app, std::ios::trunc) << changed;
+    EXPECT_NE(run("localhost", "example.zepra.controls", "", source.string()), 0) << to;
+  }
 }
 
 }  // namespace

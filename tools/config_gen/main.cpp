@@ -176,10 +176,7 @@ void run(const Options& options) {
   for (auto& capability : capabilities) config_gen::fill_placeholders(capability, settings);
   const auto table = config_gen::build_access_table(manifests, capabilities);
 
-  config_gen::ResolvedConfig resolved{app, {}, host};
-  for (const auto& facility : manifests.facilities.at("facilities")) {
-    resolved.bridge_facilities.push_back(facility.at("facility").get<std::string>());
-  }
+  config_gen::ResolvedConfig resolved{app, host};
 
   const auto icons = png_icons(options.source, app.at("bundle").at("icons"));
   if (icons.empty()) throw std::runtime_error("no PNG icon among the bundle's icons");

@@ -37,6 +37,36 @@ std::optional<std::string> optional_text(const nlohmann::json& object, const cha
   return value.get<std::string>();
 }
 
+// Settings the data may state but the program has no switch for: each must say what
+// the program does anyway, so that nobody reads a setting into it that it lacks.
+void require_value(const nlohmann::json& object, const char* key, const nlohmann::json& value,
+                   const std::string& where) {
+  if (object.contains(key) && object.at(key) != value) {
+    throw std::runtime_error(where + " \"" + key + "\" must be " + value.dump() +
+                             ": the program has no other form of it");
+  }
+}
+
+void require_defaults(const nlohmann::json& window) {
+  const std::string where = "window " + window.at("label").get<std::string>() + ":";
+  for (const char* key : {"focusable", "shadow", "autofill"}) {
+    require_value(window, key, true, where);
+  }
+  for (const char* key :
+       {"always_on_bottom", "fullscreen", "maximized", "transparent", "visible_on_all_workspaces",
+        "content_protected", "own_origin_https", "zoom_hotkeys", "browser_extensions"}) {
+    require_value(window, key, false, where);
+  }
+  require_value(window, "theme", nullptr, where);
+}
+
+void require_security_defaults(const nlohmann::json& security) {
+  require_value(security, "dev_csp", nullptr, "security:");
+  for (const char* key : {"freeze_prototype", "serve_local_files", "isolation"}) {
+    require_value(security, key, false, "security:");
+  }
+}
+
 std::string window_definition(const nlohmann::json& window) {
   const auto& url = window.at("url");
   if (url.size() != 1 || !(url.contains("remote") || url.contains("own"))) {
@@ -56,34 +86,14 @@ std::string window_definition(const nlohmann::json& window) {
   field("height", number(window.at("height")));
   field("min_width", optional_number(window, "min_width"));
   field("min_height", optional_number(window, "min_height"));
-  for (const char* name : {"center",
-                           "resizable",
-                           "maximizable",
-                           "minimizable",
-                           "closable",
-                           "visible",
-                           "focus",
-                           "focusable",
-                           "decorations",
-                           "shadow",
-                           "always_on_top",
-                           "always_on_bottom",
-                           "skip_taskbar",
-                           "drag_drop",
-                           "fullscreen",
-                           "maximized",
-                           "transparent",
-                           "visible_on_all_workspaces",
-                           "content_protected",
-                           "own_origin_https",
-                           "incognito",
-                           "zoom_hotkeys",
-                           "browser_extensions",
-                           "javascript",
-                           "autofill"}) {
+  // Only what the program applies; the data file may state more, which is checked
+  // here to be what the program does anyway.
+  for (const char* name :
+       {"center", "resizable", "maximizable", "minimizable", "closable", "visible", "focus",
+        "decorations", "always_on_top", "skip_taskbar", "drag_drop", "incognito", "javascript"}) {
     field(name, flag(window, name));
   }
-  field("theme", optional_string(optional_text(window, "theme")));
+  require_defaults(window);
   out += "    },\n";
   return out;
 }
@@ -97,11 +107,9 @@ std::string config_source(const ResolvedConfig& config) {
   const auto& security = settings.at("security");
   const auto& updater = app.at("facilities").at("updater");
 
+  require_security_defaults(security);
   std::string out = kPreamble;
   out += string_array("kAuthors", package.at("authors").get<std::vector<std::string>>());
-  out += string_array("kIcons", app.at("bundle").at("icons").get<std::vector<std::string>>());
-  out += string_array("kBridgeFacilities", config.bridge_facilities);
-  out += string_array("kCapabilities", security.at("capabilities").get<std::vector<std::string>>());
   out += string_array("kEndpoints", updater.at("endpoints").get<std::vector<std::string>>());
   out += "\nconstexpr WindowDefinition kWindows[] = {\n";
   for (const auto& window : settings.at("windows")) out += window_definition(window);
@@ -113,17 +121,9 @@ std::string config_source(const ResolvedConfig& config) {
   out += "    .package = {" + text(package, "name") + ", " + text(package, "version") +
          ", kAuthors, " + text(package, "description") + ", " + text(package, "package_name") +
          "},\n";
-  out += "    .frontend_dist = " + text(app.at("build"), "frontend_dist") + ",\n";
-  out += "    .icons = kIcons,\n";
   out += "    .global_bridge = " + flag(settings, "global_bridge") + ",\n";
-  out += "    .bridge_facilities = kBridgeFacilities,\n";
   out += "    .windows = kWindows,\n";
-  out += "    .security = {.csp = " + optional_string(optional_text(security, "csp")) +
-         ", .dev_csp = " + optional_string(optional_text(security, "dev_csp")) +
-         ", .freeze_prototype = " + flag(security, "freeze_prototype") +
-         ", .serve_local_files = " + flag(security, "serve_local_files") +
-         ", .isolation = " + flag(security, "isolation") +
-         ", .capabilities = kCapabilities, .own_commands_checked = true},\n";
+  out += "    .security = {.csp = " + optional_string(optional_text(security, "csp")) + "},\n";
   out += "    .updater = {kEndpoints, " + text(updater, "pubkey") + "},\n";
   out += "    .panel_host = " + string_literal(config.panel_host) + ",\n";
   out += "    .panel_base = " + string_literal("https://" + config.panel_host) + ",\n";

@@ -20,7 +20,6 @@ struct Icon {
 
 struct ResolvedConfig {
   nlohmann::json app;  // config/app.json with its placeholders filled
-  std::vector<std::string> bridge_facilities;
   std::string panel_host;
 };
 

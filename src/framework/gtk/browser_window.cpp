@@ -27,8 +27,19 @@ BrowserWindow::BrowserWindow(const WindowConfig& config, WebKitWebContext* conte
     gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   }
 
-  view_ = related ? WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(related))
-                  : WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+  // Settings of its own: a related view would otherwise share the first one's.
+  GObjectPtr<WebKitSettings> settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+  webkit_settings_set_enable_javascript(settings.get(), config.javascript);
+  // A private window keeps its site data in memory, so it cannot share the first
+  // window's web process, whose data lives on disk.
+  if (config.private_browsing || !related) {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
+                                         settings.get(), "is-ephemeral",
+                                         config.private_browsing ? TRUE : FALSE, nullptr));
+  } else {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings",
+                                         settings.get(), nullptr));
+  }
   // A window that cannot be resized takes the size its content asks for.
   if (!config.resizable)
     gtk_widget_set_size_request(GTK_WIDGET(view_), config.width, config.height);

@@ -33,6 +33,8 @@ GtkBackend::~GtkBackend() {
 void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
   hooks_ = std::move(hooks);
   assets_ = context.assets;
+  global_bridge_ = context.global_bridge;
+  content_security_policy_ = context.content_security_policy;
   default_icon_png_ = context.default_icon_png;
   // GTK belongs to the thread that starts it; the facilities are made on it
   // before the loop runs.
@@ -119,7 +121,9 @@ Status GtkBackend::prepare_web_context() {
   web_context_ = make_persistent_web_context(identifier_);
   // Before the first view, so every web process loads the bridge.
   webkit_web_context_set_web_extensions_directory(web_context_.get(), dir->c_str());
-  register_own_scheme(web_context_.get(), assets_);
+  webkit_web_context_set_web_extensions_initialization_user_data(
+      web_context_.get(), g_variant_new_boolean(global_bridge_ ? TRUE : FALSE));
+  register_own_scheme(web_context_.get(), assets_, content_security_policy_);
   return {};
 }
 

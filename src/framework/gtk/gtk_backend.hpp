@@ -79,6 +79,8 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
 
   BackendHooks hooks_;  // set by attach, before the loop runs
   std::shared_ptr<const AssetResolver> assets_;
+  bool global_bridge_ = true;
+  std::optional<std::string> content_security_policy_;
   std::optional<std::vector<std::uint8_t>> default_icon_png_;
   std::optional<std::string> init_error_;  // GTK could not start (no display)
   std::string identifier_;                 // names the folders of the site data

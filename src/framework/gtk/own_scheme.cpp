@@ -30,9 +30,14 @@ Served serve_request(const AssetResolver* assets, std::string_view uri) {
   return {200, std::move(asset->bytes), std::move(asset->mime)};
 }
 
+struct SchemeData {
+  std::shared_ptr<const AssetResolver> assets;
+  std::optional<std::string> csp;
+};
+
 void handle(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* assets = static_cast<std::shared_ptr<const AssetResolver>*>(data);
-  Served served = serve_request(assets->get(), webkit_uri_scheme_request_get_uri(request));
+  const auto* scheme = static_cast<const SchemeData*>(data);
+  Served served = serve_request(scheme->assets.get(), webkit_uri_scheme_request_get_uri(request));
 
   auto* text = new std::string(std::move(served.bytes));
   const gssize length = static_cast<gssize>(text->size());
@@ -52,6 +57,8 @@ void handle(WebKitURISchemeRequest* request, gpointer data) {
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   const std::string origin = origin_of(view ? webkit_web_view_get_uri(view) : nullptr);
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin.c_str());
+  if (scheme->csp)
+    soup_message_headers_append(headers, "Content-Security-Policy", scheme->csp->c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
 
   webkit_uri_scheme_request_finish_with_response(request, response.get());
@@ -59,11 +66,12 @@ void handle(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void register_own_scheme(WebKitWebContext* context, std::shared_ptr<const AssetResolver> assets) {
+void register_own_scheme(WebKitWebContext* context, std::shared_ptr<const AssetResolver> assets,
+                         std::optional<std::string> csp) {
   const std::string scheme(kOwnScheme);
-  webkit_web_context_register_uri_scheme(
-      context, scheme.c_str(), handle, new std::shared_ptr<const AssetResolver>(std::move(assets)),
-      [](gpointer p) { delete static_cast<std::shared_ptr<const AssetResolver>*>(p); });
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), handle,
+                                         new SchemeData{std::move(assets), std::move(csp)},
+                                         [](gpointer p) { delete static_cast<SchemeData*>(p); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

@@ -220,7 +220,13 @@ gboolean on_page_message(WebKitWebPage* page, WebKitUserMessage* message, gpoint
 
 }  // namespace
 
-extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
+    WebKitWebExtension* extension, const GVariant* user_data) {
+  // The program may turn the global script object off; calls then have no road.
+  auto* data = const_cast<GVariant*>(user_data);
+  if (data && g_variant_is_of_type(data, G_VARIANT_TYPE_BOOLEAN) && !g_variant_get_boolean(data)) {
+    return;
+  }
   g_signal_connect(
       extension, "page-created",
       as_callback([](WebKitWebExtension*, WebKitWebPage* page, gpointer) {
