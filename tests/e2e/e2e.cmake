@@ -2,8 +2,6 @@
 # gives it its own X display, session bus and home, and leaves nothing behind.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
-set(ZEPRA_XVFB_RUNNER ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run-under-xvfb)
-
 add_executable(bridge_e2e e2e/bridge_e2e.cpp e2e/folder_assets.cpp e2e/x11_close.cpp e2e/x11_windows.cpp)
 target_include_directories(bridge_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 target_link_libraries(bridge_e2e PRIVATE zepra_framework_gtk PkgConfig::HTTPLIB PkgConfig::X11 GTest::gtest
@@ -25,12 +23,6 @@ target_link_libraries(tray_refresh_e2e PRIVATE zepra_framework_gtk PkgConfig::GT
                       zepra_warnings)
 add_test(NAME e2e_tray_refresh COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_refresh_e2e>)
 set_tests_properties(e2e_tray_refresh PROPERTIES TIMEOUT 120)
-
-# Parts of the backend that need no display.
-add_executable(test_gtk_backend e2e/event_script_test.cpp)
-target_link_libraries(test_gtk_backend PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
-                      zepra_warnings)
-gtest_discover_tests(test_gtk_backend DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
 
 # Further end-to-end areas, one folder each with its own fragment.
 file(GLOB ZEPRA_E2E_FRAGMENTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*/e2e.cmake)

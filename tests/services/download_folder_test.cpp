@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "support/downloads_folder.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::support {
 namespace {

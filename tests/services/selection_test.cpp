@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-using support::testing::write_file;
+using zepra::testing::write_file;
 
 class Selection : public TransferTest {
  protected:

@@ -6,14 +6,15 @@
 #include <filesystem>
 #include <string>
 
-#include "support/scratch_dir.hpp"
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 
 namespace zepra::services {
 namespace {
 
 namespace fs = std::filesystem;
-using support::testing::ScratchDir;
-using support::testing::write_file;
+using zepra::testing::ScratchDir;
+using zepra::testing::write_file;
 
 struct NameCase {
   std::string name;

@@ -11,7 +11,7 @@ namespace zepra::services {
 namespace {
 
 using namespace testing;
-using support::testing::write_file;
+using zepra::testing::write_file;
 
 // What the panel received for one upload.
 struct Received {

@@ -1,6 +1,6 @@
-#include "framework/gtk/event_script.hpp"
-
 #include <gtest/gtest.h>
+
+#include "framework/gtk/event_script.hpp"
 
 namespace zepra::fw::gtk {
 namespace {
