@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "common/quoted.hpp"
 #include "services/transfer_fixture.hpp"
 
 namespace zepra::services {
@@ -100,6 +101,11 @@ struct BadPick {
   std::string file;  // created unless it is a dangling link or missing
   std::string text;
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const BadPick& c) {
+  return os << c.label << " fails with " << zepra::testing::quoted(c.text);
+}
 
 class SelectionFailure : public Selection, public ::testing::WithParamInterface<BadPick> {};
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "common/quoted.hpp"
 #include "services/transfer_fixture.hpp"
 
 namespace zepra::services {
@@ -115,6 +116,11 @@ struct StatusCase {
   int status;
   std::string text;
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const StatusCase& c) {
+  return os << "HTTP " << c.status << " fails with " << zepra::testing::quoted(c.text);
+}
 
 class UploadStatus : public Upload, public ::testing::WithParamInterface<StatusCase> {};
 
