@@ -3,9 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "support/base64.hpp"
 #include "support/minisign_signer.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::testing {
 namespace {
@@ -94,7 +95,7 @@ std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& e
 
 std::string encoded_public_key(std::string_view pub_file) {
   return support::base64_encode(
-      support::testing::read_file(support::testing::kMinisignData / pub_file));
+      zepra::testing::read_file(support::testing::kMinisignData / pub_file));
 }
 
 std::string encoded_signature(std::string_view package, std::string_view trusted_comment,

@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 
+#include "common/files.hpp"
 #include "config/app_context.hpp"
 
 namespace zepra::config {
 namespace {
 
 std::string source_file(const std::string& relative) {
-  std::ifstream file(std::string(ZEPRA_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return zepra::testing::read_file(std::filesystem::path(ZEPRA_SOURCE_DIR) / relative);
 }
 
 TEST(EmbeddedAssets, TableHoldsExactlyTheTwoPagesCompressed) {

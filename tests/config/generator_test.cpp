@@ -2,12 +2,12 @@
 // cache values would.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 
 namespace {
 
@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 
 class Generator : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "config-gen-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    out = pattern;
-  }
-  void TearDown() override { fs::remove_all(out); }
-
   int run(const std::string& host, const std::string& identifier = "example.zepra.controls",
           const std::string& pubkey = "", const std::string& source = ZEPRA_SOURCE_DIR) {
     const std::string command = std::string("'") + ZEPRA_CONFIG_GEN + "' --source '" + source +
@@ -33,11 +26,11 @@ class Generator : public ::testing::Test {
   }
 
   std::string generated(const std::string& name) const {
-    std::ifstream file(out / name);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return zepra::testing::read_file(out / name);
   }
 
-  fs::path out;
+  zepra::testing::ScratchDir scratch{"config-gen-"};
+  fs::path out = scratch.path();
 };
 
 TEST_F(Generator, AnotherHostChangesEveryAddressFormedFromIt) {

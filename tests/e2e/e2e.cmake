@@ -2,8 +2,6 @@
 # gives it its own X display, session bus and home, and leaves nothing behind.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
-set(ZEPRA_XVFB_RUNNER ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run-under-xvfb)
-
 add_executable(bridge_e2e e2e/bridge_e2e.cpp e2e/folder_assets.cpp e2e/x11_close.cpp e2e/x11_windows.cpp)
 target_include_directories(bridge_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 target_link_libraries(bridge_e2e PRIVATE zepra_framework_gtk PkgConfig::HTTPLIB PkgConfig::X11 GTest::gtest

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "common/eventually.hpp"
 #include "framework/headless/harness.hpp"
 
 namespace zepra::fw {
@@ -184,7 +185,9 @@ TEST(Events, AProducerWaitsWhileTheQueueIsFull) {
       ++emitted;
     }
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The loop is held: the producer gets as far as the queue holds, then waits.
+  EXPECT_TRUE(zepra::testing::eventually(std::chrono::seconds(10),
+                                         [&] { return emitted.load() >= 16384; }));
   EXPECT_LE(emitted.load(), 16384);  // bounded, however fast the producer
   release.set_value();
   producer.join();

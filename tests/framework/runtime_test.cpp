@@ -1,21 +1,50 @@
 #include "framework/runtime.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+
+#include "common/eventually.hpp"
 
 namespace zepra::fw {
 namespace {
 
 using namespace std::chrono_literals;
 
+// Whether every thread of this process but the calling one is asleep, as an idle
+// worker waiting for its next job is (a thread still running or about to run shows
+// as runnable).
+bool other_threads_asleep() {
+  const std::string self = std::to_string(::gettid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream in(task.path() / "stat");
+    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto name_end = stat.rfind(')');
+    // The thread may have ended meanwhile; it does not run then either.
+    if (name_end == std::string::npos || name_end + 2 >= stat.size()) continue;
+    if (stat[name_end + 2] != 'S') return false;
+  }
+  return true;
+}
+
 TEST(Runtime, TasksRunConcurrentlyEvenWhenOneNeverEnds) {
   Runtime rt(std::make_shared<SystemClock>());
   std::promise<void> second_ran;
   rt.spawn([](std::stop_token stop) {
-    while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+    std::mutex m;
+    std::condition_variable_any never;
+    std::unique_lock lock(m);
+    never.wait(lock, stop, [] { return false; });
   });
   rt.spawn([&](std::stop_token) { second_ran.set_value(); });
   EXPECT_EQ(second_ran.get_future().wait_for(5s), std::future_status::ready);
@@ -27,8 +56,8 @@ TEST(Runtime, TwoTasksSpawnedWhileOneWorkerIdlesBothRun) {
     std::promise<void> warmed;
     rt.spawn([&](std::stop_token) { warmed.set_value(); });
     warmed.get_future().wait();
-    // Lets the worker get back to its wait, so exactly one thread idles.
-    std::this_thread::sleep_for(50ms);
+    // Once the worker is back at its wait, a thread idles.
+    ASSERT_TRUE(zepra::testing::eventually(5s, other_threads_asleep)) << "round " << round;
     std::promise<void> second_ran;
     auto second = second_ran.get_future().share();
     std::promise<bool> first_saw_second;

@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "common/update_release.hpp"
 #include "framework/headless/harness.hpp"
 #include "framework/updater/release_updater.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::fw {
 namespace {
@@ -41,7 +42,7 @@ class UpdaterCheck : public ::testing::Test {
   ReleaseServer server_;
   AppContext context_;
   NeverStarts starter_;
-  support::testing::ScratchDir temp_;
+  zepra::testing::ScratchDir temp_;
 };
 
 TEST_F(UpdaterCheck, OnlyAStrictlyNewerVersionIsAnUpdate) {

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "common/update_release.hpp"
 #include "framework/headless/harness.hpp"
 #include "framework/updater/release_updater.hpp"
 #include "support/minisign.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::fw {
 namespace {
@@ -30,7 +31,7 @@ class RecordingStarter final : public InstallerStarter {
  public:
   Status start(const fs::path& installer) override {
     started.push_back(installer);
-    contents.push_back(support::testing::read_file(installer));
+    contents.push_back(zepra::testing::read_file(installer));
     struct stat info {};
     modes.push_back(::stat(installer.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0);
     if (refusal) return fail(*refusal);
@@ -66,7 +67,7 @@ class UpdaterInstall : public ::testing::Test {
   AppContext context_;
   RecordingStarter starter_;
   std::vector<int> exits_;
-  support::testing::ScratchDir temp_;
+  zepra::testing::ScratchDir temp_;
   std::unique_ptr<Updater> updater_;
 };
 

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "framework/clock.hpp"
 #include "services/update_app.hpp"
 #include "support/minisign.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::services {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(AutoUpdate, AVerifiedPackageInstallsAndEndsTheProgramWithZero) {
   EXPECT_EQ(harness_->wait_exit(), 0);
   const auto started = installers();
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(support::testing::read_file(started[0]), kFakeExe);
+  EXPECT_EQ(zepra::testing::read_file(started[0]), kFakeExe);
   EXPECT_EQ(ended_->get_future().wait_for(10s), std::future_status::ready);
   EXPECT_EQ(clock_->sleeps_started(), 1u);  // no further pass
 }

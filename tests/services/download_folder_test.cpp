@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "common/files.hpp"
+#include "common/quoted.hpp"
+#include "common/scratch_dir.hpp"
 #include "support/downloads_folder.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::support {
 namespace {
@@ -19,6 +21,12 @@ struct FolderCase {
   bool in_xdg_config_home;               // else in $HOME/.config
   std::string expected;                  // relative to home, or absolute when it begins with /
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const FolderCase& c) {
+  return os << c.label << (c.in_xdg_config_home ? " in XDG_CONFIG_HOME" : " in the home")
+            << " gives " << zepra::testing::quoted(c.expected);
+}
 
 class DownloadsFolder : public ::testing::TestWithParam<FolderCase> {
  protected:

@@ -11,8 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-using support::testing::read_file;
-using support::testing::write_file;
+using zepra::testing::eventually;
+using zepra::testing::read_file;
+using zepra::testing::write_file;
 
 // The bytes the server's canned handlers send.
 std::string served_bytes(std::size_t size) {
@@ -94,7 +95,7 @@ TEST_F(Download, OneEventPerChunkAsItArrives) {
     for (std::size_t k = 1; k <= 3; ++k) {
       x.send_body(std::string(1000, 'x'));
       // The next chunk goes out only once this one has been announced.
-      ASSERT_TRUE(await([&] { return progress_events("main", false).size() >= k; }));
+      ASSERT_TRUE(eventually(10s, [&] { return progress_events("main", false).size() >= k; }));
     }
   });
   ASSERT_TRUE(download("drei.bin"));
@@ -198,7 +199,7 @@ TEST_F(Download, TheDataGrowsInThePartFileUntilTheEnd) {
   server.route("GET", "/api/transfer/file",
                in_two_parts("first", "second", release.get_future().share()));
   auto done = in_background([&] { return download("README"); });
-  ASSERT_TRUE(await([&] { return !progress_events().empty(); }));
+  ASSERT_TRUE(eventually(10s, [&] { return !progress_events().empty(); }));
   EXPECT_EQ(folder_names(), std::vector<std::string>{"README.download.part"});
   EXPECT_EQ(read_file(folder() / "README.download.part"), "first");
   EXPECT_TRUE(registered("d1"));
@@ -273,7 +274,7 @@ TEST_F(Download, ACancelWhileTheServerStallsEndsAtOnce) {
   server.route("GET", "/api/transfer/file", HttpsServer::stall_after(64 * 1024, 1ull << 30));
   auto done = in_background([&] { return download("gross.bin"); });
   ASSERT_TRUE(server.wait_for_stalls(1));
-  ASSERT_TRUE(await([&] { return registered("d1") && !progress_events().empty(); }));
+  ASSERT_TRUE(eventually(10s, [&] { return registered("d1") && !progress_events().empty(); }));
   cancel_transfer(*state, "someone else");
   EXPECT_TRUE(registered("d1"));
 
@@ -298,9 +299,11 @@ TEST_F(Download, TheRunTimesEndEndsAWaitForAnAnswer) {
 
 TEST_F(Download, TheRunTimesEndEndsAStalledBodyAndDeletesThePartFile) {
   server.route("GET", "/api/transfer/file", HttpsServer::stall_after(64 * 1024, 1ull << 30));
-  const auto ended = end_run_time_during(
-      [&] { return download("gross.bin"); },
-      [&] { return server.wait_for_stalls(1) && await([&] { return registered("d1"); }); });
+  const auto ended = end_run_time_during([&] { return download("gross.bin"); },
+                                         [&] {
+                                           return server.wait_for_stalls(1) &&
+                                                  eventually(10s, [&] { return registered("d1"); });
+                                         });
   ASSERT_TRUE(ended) << "the run time waited for the download";
   EXPECT_EQ(*ended, fail("Download wurde abgebrochen"));
   EXPECT_TRUE(folder_names().empty());
@@ -310,7 +313,7 @@ TEST_F(Download, TheRunTimesEndEndsAStalledBodyAndDeletesThePartFile) {
 TEST_F(Download, ACancelWhileDataFlowsStopsTheEvents) {
   server.route("GET", "/api/transfer/file", HttpsServer::stream_bytes(1ull << 30));
   auto done = in_background([&] { return download("gross.bin"); });
-  ASSERT_TRUE(await([&] { return progress_events().size() >= 3; }));
+  ASSERT_TRUE(eventually(10s, [&] { return progress_events().size() >= 3; }));
   cancel_transfer(*state, "d1");
   ASSERT_EQ(done.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(done.get(), fail("Download wurde abgebrochen"));
@@ -346,7 +349,7 @@ TEST_F(Download, TwoDownloadsOfTheSameNameAtOnceStayApart) {
   server.route("GET", "/api/transfer/two", in_two_parts("two-", "second", released));
   auto one = in_background([&] { return download("same.bin", 0, "a", "one"); });
   auto two = in_background([&] { return download("same.bin", 0, "b", "two"); });
-  ASSERT_TRUE(await([&] { return progress_events().size() == 2; }));
+  ASSERT_TRUE(eventually(10s, [&] { return progress_events().size() == 2; }));
   release.set_value();
 
   const auto first = one.get();
@@ -363,7 +366,7 @@ TEST_F(Download, AFileThatAppearsUnderTheTargetNameIsKept) {
   server.route("GET", "/api/transfer/file",
                in_two_parts("new ", "data", release.get_future().share()));
   auto done = in_background([&] { return download("bericht.txt"); });
-  ASSERT_TRUE(await([&] { return !progress_events().empty(); }));
+  ASSERT_TRUE(eventually(10s, [&] { return !progress_events().empty(); }));
   write_file(folder() / "bericht.txt", "the user's own");
   release.set_value();
 

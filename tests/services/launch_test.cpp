@@ -6,13 +6,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "common/eventually.hpp"
+#include "common/files.hpp"
+#include "common/scoped_env.hpp"
+#include "common/scratch_dir.hpp"
 #include "services/launch_texts.hpp"
 #include "services/launchers.hpp"
 #include "services/rdp_launcher.hpp"
@@ -29,36 +31,9 @@ const std::string kSshName = ZEPRA_SSH_NAME;
 const std::string kSshDestination = std::string("torvek@") + ZEPRA_SSH_HOST;
 const std::string kNotFound = "No such file or directory (os error 2)";
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void write_file(const fs::path& path, const std::string& bytes, fs::perms perms) {
-  std::ofstream(path, std::ios::binary) << bytes;
-  fs::permissions(path, perms);
-}
+using zepra::testing::read_file;
+using zepra::testing::ScopedEnv;
+using zepra::testing::write_file;
 
 std::vector<fs::path> entries(const fs::path& folder) {
   std::vector<fs::path> names;
@@ -69,9 +44,7 @@ std::vector<fs::path> entries(const fs::path& folder) {
 class Launch : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zepra launch XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    root_ = scratch_.path();
     bin_ = root_ / "bin";
     records_ = root_ / "records";
     data_home_ = root_ / "data home";
@@ -85,8 +58,6 @@ class Launch : public ::testing::Test {
     path_.reset();
     records_env_.reset();
     data_env_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   void install_stand_in(const std::string& name, const fs::path& folder) {
@@ -98,10 +69,9 @@ class Launch : public ::testing::Test {
 
   // A started program runs on its own; wait, bounded, for it to finish its record.
   std::optional<Lines> wait_for_record(const std::string& name) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(records_ / (name + ".done"))) {
-      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto done = records_ / (name + ".done");
+    if (!zepra::testing::eventually(std::chrono::seconds(20), [&] { return fs::exists(done); })) {
+      return std::nullopt;
     }
     Lines lines;
     std::istringstream in(read_file(records_ / name));
@@ -115,6 +85,8 @@ class Launch : public ::testing::Test {
 
   fs::path connection_folder() const { return data_home_ / "ZEPRA Control Center"; }
 
+  // The name has a space in it, as a user's folder may.
+  zepra::testing::ScratchDir scratch_{"zepra launch "};
   fs::path root_, bin_, records_, data_home_;
   std::optional<ScopedEnv> path_, records_env_, data_env_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/https_server.hpp"
+#include "common/quoted.hpp"
 #include "framework/headless/harness.hpp"
 #include "state/desktop_state.hpp"
 
@@ -84,6 +85,11 @@ struct HealthCase {
   int status;
   bool healthy;
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const HealthCase& c) {
+  return os << "HTTP " << c.status << (c.healthy ? " reachable" : " unreachable");
+}
 
 class MonitorHealth : public Monitor, public ::testing::WithParamInterface<HealthCase> {};
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "common/quoted.hpp"
 #include "services/transfer_fixture.hpp"
 
 namespace zepra::services {
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-using support::testing::write_file;
+using zepra::testing::write_file;
 
 class Selection : public TransferTest {
  protected:
@@ -128,6 +129,11 @@ struct BadPick {
   std::string file;  // created unless it is a dangling link or missing
   std::string text;
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const BadPick& c) {
+  return os << c.label << " fails with " << zepra::testing::quoted(c.text);
+}
 
 class SelectionFailure : public Selection, public ::testing::WithParamInterface<BadPick> {};
 

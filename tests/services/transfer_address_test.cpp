@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/quoted.hpp"
+
 namespace zepra::services {
 namespace {
 
@@ -16,6 +18,12 @@ struct AddressCase {
   std::string expected;  // the href when accepted, else the failure text
   bool accepted;
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const AddressCase& c) {
+  return os << zepra::testing::quoted(c.input) << (c.accepted ? " accepted as " : " refused with ")
+            << zepra::testing::quoted(c.expected);
+}
 
 class TransferAddress : public ::testing::TestWithParam<AddressCase> {};
 

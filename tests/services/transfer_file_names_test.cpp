@@ -6,19 +6,26 @@
 #include <filesystem>
 #include <string>
 
-#include "support/scratch_dir.hpp"
+#include "common/files.hpp"
+#include "common/quoted.hpp"
+#include "common/scratch_dir.hpp"
 
 namespace zepra::services {
 namespace {
 
 namespace fs = std::filesystem;
-using support::testing::ScratchDir;
-using support::testing::write_file;
+using zepra::testing::ScratchDir;
+using zepra::testing::write_file;
 
 struct NameCase {
   std::string name;
   bool accepted;
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const NameCase& c) {
+  return os << zepra::testing::quoted(c.name) << (c.accepted ? " accepted" : " refused");
+}
 
 class FileNameCheck : public ::testing::TestWithParam<NameCase> {};
 
@@ -54,6 +61,12 @@ struct SplitCase {
   std::optional<std::string> extension;
 };
 
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const SplitCase& c) {
+  return os << zepra::testing::quoted(c.name) << " into " << zepra::testing::quoted(c.stem)
+            << " and " << (c.extension ? zepra::testing::quoted(*c.extension) : "no extension");
+}
+
 class FileNameSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(FileNameSplit, AtTheLastDot) {
@@ -75,6 +88,11 @@ struct FreeNameCase {
   std::string name;
   std::string second;  // the target while the name itself is taken
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const FreeNameCase& c) {
+  return os << zepra::testing::quoted(c.name) << " then " << zepra::testing::quoted(c.second);
+}
 
 class UniqueDownloadPath : public ::testing::TestWithParam<FreeNameCase> {
  protected:
@@ -129,6 +147,11 @@ struct PartCase {
   std::string target;
   std::string part;
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const PartCase& c) {
+  return os << zepra::testing::quoted(c.target) << " beside " << zepra::testing::quoted(c.part);
+}
 
 class PartFilePath : public ::testing::TestWithParam<PartCase> {};
 

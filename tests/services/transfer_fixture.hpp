@@ -10,12 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "common/eventually.hpp"
+#include "common/files.hpp"
 #include "common/https_server.hpp"
+#include "common/scratch_dir.hpp"
 #include "framework/headless/harness.hpp"
 #include "services/transfers.hpp"
 #include "state/desktop_state.hpp"
 #include "support/downloads_folder.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::services::testing {
 
@@ -128,20 +130,8 @@ class TransferTest : public ::testing::Test {
     return future.get();
   }
 
-  // Waits until `condition` holds, looking every millisecond; false after `limit`. For
-  // states another thread reaches, never for timing.
-  template <class F>
-  static bool await(F condition, std::chrono::milliseconds limit = 10s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
-
-  support::testing::ScratchDir home;
-  support::testing::ScratchDir files;
+  zepra::testing::ScratchDir home;
+  zepra::testing::ScratchDir files;
   std::shared_ptr<shell::DesktopState> state = std::make_shared<shell::DesktopState>();
   std::unique_ptr<fw::headless::Harness> harness;
   TransferSettings settings;

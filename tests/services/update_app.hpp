@@ -14,12 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "common/update_release.hpp"
 #include "framework/builder.hpp"
 #include "framework/headless/harness.hpp"
 #include "services/updates.hpp"
 #include "state/desktop_state.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::services::testing {
 
@@ -41,7 +42,7 @@ class TemporaryFolder {
   [[nodiscard]] bool empty() const { return std::filesystem::is_empty(dir_.path()); }
 
  private:
-  support::testing::ScratchDir dir_;
+  zepra::testing::ScratchDir dir_;
   std::optional<std::string> old_;
 };
 

@@ -3,9 +3,10 @@
 #include <chrono>
 #include <string>
 
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "services/update_app.hpp"
 #include "support/minisign.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::services {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(CheckForUpdates, AVerifiedNewerPackageInstallsAndTheProgramEndsWithZero) 
   EXPECT_EQ(harness_->wait_exit(), 0);
   const auto started = installers();
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(support::testing::read_file(started[0]), kFakeExe);
+  EXPECT_EQ(zepra::testing::read_file(started[0]), kFakeExe);
   // The page is never answered and no other update may begin meanwhile.
   EXPECT_EQ(answer.wait_for(0s), std::future_status::timeout);
   EXPECT_TRUE(state_->update_running.get());

@@ -14,7 +14,7 @@ namespace zepra::services {
 namespace {
 
 using namespace testing;
-using support::testing::write_file;
+using zepra::testing::write_file;
 
 struct FillCase {
   std::size_t file_size;

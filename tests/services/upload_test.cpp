@@ -7,13 +7,14 @@
 #include <mutex>
 #include <optional>
 
+#include "common/quoted.hpp"
 #include "services/transfer_fixture.hpp"
 
 namespace zepra::services {
 namespace {
 
 using namespace testing;
-using support::testing::write_file;
+using zepra::testing::write_file;
 
 // What the panel received for one upload.
 struct Received {
@@ -137,6 +138,11 @@ struct StatusCase {
   int status;
   std::string text;
 };
+
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const StatusCase& c) {
+  return os << "HTTP " << c.status << " fails with " << zepra::testing::quoted(c.text);
+}
 
 class UploadStatus : public Upload, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -317,7 +323,7 @@ TEST_F(Upload, TheFirstOfTwoUploadsUnderOneIdLeavesTheSecondCancellable) {
     x.stall();
   });
   auto first = in_background([&] { return upload("dup", "s1"); });
-  ASSERT_TRUE(await([&] { return registered("dup"); }));
+  ASSERT_TRUE(zepra::testing::eventually(10s, [&] { return registered("dup"); }));
   auto second = in_background([&] { return upload("dup", "s2"); });
   ASSERT_TRUE(server.wait_for_stalls(1));
 

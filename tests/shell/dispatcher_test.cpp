@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "common/quoted.hpp"
 #include "menu_lookup.hpp"
 #include "shell/quick_commands.hpp"
 #include "shell/tray_menu.hpp"
@@ -97,7 +98,13 @@ struct ArgCase {
   const char* reason;  // empty: the missing-key message
 };
 
-class ArgumentRefusal : public testing::TestWithParam<ArgCase> {};
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const ArgCase& c) {
+  return os << c.command << " with " << zepra::testing::quoted(c.args) << " refused for "
+            << zepra::testing::quoted(c.key);
+}
+
+class ArgumentRefusal : public ::testing::TestWithParam<ArgCase> {};
 
 TEST_P(ArgumentRefusal, NamesKeyAndCommandAndChangesNothing) {
   const auto& c = GetParam();
@@ -118,35 +125,35 @@ TEST_P(ArgumentRefusal, NamesKeyAndCommandAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArgumentRefusal,
-    testing::Values(ArgCase{"sync_operations", "{}", "operations", ""},
-                    ArgCase{"sync_operations", R"({"operations":null})", "operations",
-                            "wrong type: found null, expected a list"},
-                    ArgCase{"sync_operations", R"({"operations":[{"id":"a"},"x"]})", "operations",
-                            "missing field `kind` in struct OperationProgress"},
-                    ArgCase{"sync_tray", R"({"games":{}})", "games",
-                            "wrong type: found an object, expected a list"},
-                    ArgCase{"sync_tray", R"({"Games":[]})", "games", ""},
-                    ArgCase{"set_autostart", "{}", "enabled", ""},
-                    ArgCase{"set_autostart", R"({"enabled":"true"})", "enabled",
-                            "wrong type: found a string, expected a boolean"},
-                    ArgCase{"set_autostart", R"({"enabled":1})", "enabled",
-                            "wrong type: found integer `1`, expected a boolean"},
-                    ArgCase{"native_notify", R"({"id":"n","title":5,"body":"b"})", "title",
-                            "wrong type: found integer `5`, expected a string"},
-                    ArgCase{"native_notify", R"({"body":"b"})", "id", ""},
-                    ArgCase{"open_rdp_connection", R"({"name":"a","endpoint":"b"})", "username",
-                            ""},
-                    ArgCase{"open_ssh_connection", R"({"name":"a","endpoint":"b","username":"c"})",
-                            "address", ""},
-                    ArgCase{"cancel_transfer", R"({"id":null})", "id",
-                            "wrong type: found null, expected a string"},
-                    ArgCase{"upload_file", R"({"id":"a","url":"u"})", "selectionId", ""},
-                    ArgCase{"download_file", R"({"name":"n","size":1})", "id", ""},
-                    ArgCase{"download_file", R"({"id":"i","url":"u","name":"n","size":-1})", "size",
-                            "invalid value: integer `-1`, expected u64"},
-                    ArgCase{"download_file", R"({"id":"i","url":"u","name":"n","size":1.5})",
-                            "size", "wrong type: found floating point `1.5`, expected u64"},
-                    ArgCase{"download_file", R"(["i","u","n",1])", "id", ""}));
+    ::testing::Values(ArgCase{"sync_operations", "{}", "operations", ""},
+                      ArgCase{"sync_operations", R"({"operations":null})", "operations",
+                              "wrong type: found null, expected a list"},
+                      ArgCase{"sync_operations", R"({"operations":[{"id":"a"},"x"]})", "operations",
+                              "missing field `kind` in struct OperationProgress"},
+                      ArgCase{"sync_tray", R"({"games":{}})", "games",
+                              "wrong type: found an object, expected a list"},
+                      ArgCase{"sync_tray", R"({"Games":[]})", "games", ""},
+                      ArgCase{"set_autostart", "{}", "enabled", ""},
+                      ArgCase{"set_autostart", R"({"enabled":"true"})", "enabled",
+                              "wrong type: found a string, expected a boolean"},
+                      ArgCase{"set_autostart", R"({"enabled":1})", "enabled",
+                              "wrong type: found integer `1`, expected a boolean"},
+                      ArgCase{"native_notify", R"({"id":"n","title":5,"body":"b"})", "title",
+                              "wrong type: found integer `5`, expected a string"},
+                      ArgCase{"native_notify", R"({"body":"b"})", "id", ""},
+                      ArgCase{"open_rdp_connection", R"({"name":"a","endpoint":"b"})", "username",
+                              ""},
+                      ArgCase{"open_ssh_connection",
+                              R"({"name":"a","endpoint":"b","username":"c"})", "address", ""},
+                      ArgCase{"cancel_transfer", R"({"id":null})", "id",
+                              "wrong type: found null, expected a string"},
+                      ArgCase{"upload_file", R"({"id":"a","url":"u"})", "selectionId", ""},
+                      ArgCase{"download_file", R"({"name":"n","size":1})", "id", ""},
+                      ArgCase{"download_file", R"({"id":"i","url":"u","name":"n","size":-1})",
+                              "size", "invalid value: integer `-1`, expected u64"},
+                      ArgCase{"download_file", R"({"id":"i","url":"u","name":"n","size":1.5})",
+                              "size", "wrong type: found floating point `1.5`, expected u64"},
+                      ArgCase{"download_file", R"(["i","u","n",1])", "id", ""}));
 
 TEST(SyncOperations, KeepsTheFirstTwentyStoresEmitsAndCountsThem) {
   auto app = ShellApp::start();

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/quoted.hpp"
+
 namespace zepra::shell {
 namespace {
 
@@ -59,13 +61,18 @@ struct ReadCase {
   const char* error_part;  // empty: accepted
 };
 
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const ReadCase& c) {
+  return os << c.name << (*c.error_part ? " refused" : " accepted");
+}
+
 std::string required_with(const std::string& extra) {
   std::string s = kRequiredOnly;
   s.pop_back();
   return s + "," + extra + "}";
 }
 
-class OperationReading : public testing::TestWithParam<ReadCase> {};
+class OperationReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(OperationReading, AcceptsOrRefusesWithTheReadersMessage) {
   const auto& c = GetParam();
@@ -96,7 +103,7 @@ const std::string kMinusZero = required_with(R"("updatedAt":-0)");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OperationReading,
-    testing::Values(
+    ::testing::Values(
         ReadCase{"RequiredOnly", kRequiredOnly, ""},
         ReadCase{"Percent255", kPercent255.c_str(), ""},
         ReadCase{"Percent256", kPercent256.c_str(), "invalid value: integer `256`, expected u8"},
@@ -163,7 +170,12 @@ struct GameCase {
   std::uint64_t players;
 };
 
-class GameReading : public testing::TestWithParam<GameCase> {};
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const GameCase& c) {
+  return os << c.name << (*c.error_part ? " refused" : " accepted");
+}
+
+class GameReading : public ::testing::TestWithParam<GameCase> {};
 
 TEST_P(GameReading, AcceptsOrRefuses) {
   const auto& c = GetParam();
@@ -179,7 +191,7 @@ TEST_P(GameReading, AcceptsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameReading,
-    testing::Values(
+    ::testing::Values(
         GameCase{"WithoutPlayers", R"({"name":"a","label":"A","state":"online"})", "", 0},
         GameCase{"WithPlayers", R"({"name":"a","label":"A","state":"online","players":12})", "",
                  12},

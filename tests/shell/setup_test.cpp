@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/quoted.hpp"
 #include "menu_lookup.hpp"
 #include "shell/tray_menu.hpp"
 #include "shell_app.hpp"
@@ -52,24 +53,29 @@ struct SetupFailure {
   const char* text;
 };
 
-class SetupFails : public testing::TestWithParam<SetupFailure> {};
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const SetupFailure& c) {
+  return os << c.name << " fails with " << zepra::testing::quoted(c.text);
+}
+
+class SetupFails : public ::testing::TestWithParam<SetupFailure> {};
 
 TEST_P(SetupFails, EndsTheStartWith101AndTheHooksError) {
   const auto& c = GetParam();
   ShellOptions options;
   options.before_setup = c.script;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   auto app = ShellApp::start(std::move(options));
   ASSERT_TRUE(app);
   EXPECT_EQ(app->harness->wait_exit(), 101);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "Failed to setup app: error encountered during setup hook: " +
                      std::string(c.text) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SetupFails,
-    testing::Values(
+    ::testing::Values(
         SetupFailure{"TrayIcon", [](auto& s) { s.tray_create_error = "kein Infobereich"; },
                      "kein Infobereich"},
         SetupFailure{"ShortcutHeldElsewhere",
@@ -88,7 +94,7 @@ TEST(SetupDeathTest, MissingIconStopsWithAppIconAnd101) {
         auto app = ShellApp::start({.context = context});
         if (app) app->harness->wait_exit(std::chrono::seconds(5));
       },
-      testing::ExitedWithCode(101), "^app icon\n$");
+      ::testing::ExitedWithCode(101), "^app icon\n$");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/quoted.hpp"
 #include "framework/headless/harness.hpp"
 #include "menu_lookup.hpp"
 #include "state/desktop_state.hpp"
@@ -76,7 +77,12 @@ struct RunningCase {
   bool running;
 };
 
-class RunningTest : public testing::TestWithParam<RunningCase> {};
+// Names the case in test names and failure messages.
+std::ostream& operator<<(std::ostream& os, const RunningCase& c) {
+  return os << zepra::testing::quoted(c.state) << (c.running ? " running" : " not running");
+}
+
+class RunningTest : public ::testing::TestWithParam<RunningCase> {};
 
 TEST_P(RunningTest, EnablesStartOrRestartAndStop) {
   const auto& c = GetParam();
@@ -92,13 +98,13 @@ TEST_P(RunningTest, EnablesStartOrRestartAndStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, RunningTest,
-                         testing::Values(RunningCase{"online", true}, RunningCase{"Online", true},
-                                         RunningCase{"BEREIT", true}, RunningCase{"bereit", true},
-                                         RunningCase{"online ", false},
-                                         RunningCase{" online", false},
-                                         RunningCase{"gestoppt", false},
-                                         RunningCase{"läuft", false}, RunningCase{"", false},
-                                         RunningCase{"onlin", false}));
+                         ::testing::Values(RunningCase{"online", true}, RunningCase{"Online", true},
+                                           RunningCase{"BEREIT", true}, RunningCase{"bereit", true},
+                                           RunningCase{"online ", false},
+                                           RunningCase{" online", false},
+                                           RunningCase{"gestoppt", false},
+                                           RunningCase{"läuft", false}, RunningCase{"", false},
+                                           RunningCase{"onlin", false}));
 
 TEST(TrayMenu, GameIdsCarryTheNameVerbatimAndTheStatusLineItsCount) {
   TraySnapshot snap;
@@ -118,7 +124,7 @@ TEST(TrayMenu, OperationsAreCountedWhateverTheirStatus) {
 
 // --- refresh on a running application ------------------------------------------
 
-class TrayRefresh : public testing::Test {
+class TrayRefresh : public ::testing::Test {
  protected:
   void SetUp() override {
     state_ = std::make_shared<DesktopState>();

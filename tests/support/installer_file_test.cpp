@@ -6,14 +6,15 @@
 
 #include <string>
 
-#include "support/scratch_dir.hpp"
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 
 namespace zepra::support {
 namespace {
 
 using namespace std::string_literals;
-using testing::read_file;
-using testing::ScratchDir;
+using zepra::testing::read_file;
+using zepra::testing::ScratchDir;
 
 mode_t mode_of(const std::filesystem::path& path) {
   struct stat info {};

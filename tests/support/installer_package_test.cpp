@@ -7,17 +7,19 @@
 #include <utility>
 #include <vector>
 
+#include "common/child_process.hpp"
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "support/minisign_signer.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::support {
 namespace {
 
 using namespace std::string_literals;
-using testing::read_file;
-using testing::run_quietly;
-using testing::ScratchDir;
-using testing::write_file;
+using zepra::testing::read_file;
+using zepra::testing::run_quietly;
+using zepra::testing::ScratchDir;
+using zepra::testing::write_file;
 
 const std::string kExe = "MZ\x90\x00\x03\x00 fake program"s;
 const std::string kMsi = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00 fake package"s;

@@ -5,17 +5,18 @@
 #include <cstdio>
 #include <string>
 
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "support/base64.hpp"
 #include "support/minisign_signer.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::support {
 namespace {
 
 using testing::kMinisignData;
-using testing::read_file;
 using testing::sign_with_minisign;
 using testing::SignatureForm;
+using zepra::testing::read_file;
 
 using namespace std::string_literals;
 

@@ -6,20 +6,22 @@
 #include <array>
 #include <string>
 
+#include "common/child_process.hpp"
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "support/base64.hpp"
 #include "support/minisign.hpp"
 #include "support/minisign_signer.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace zepra::support {
 namespace {
 
 using testing::kMinisignData;
-using testing::read_file;
-using testing::run_quietly;
-using testing::ScratchDir;
 using testing::sign_with_minisign;
-using testing::write_file;
+using zepra::testing::read_file;
+using zepra::testing::run_quietly;
+using zepra::testing::ScratchDir;
+using zepra::testing::write_file;
 
 const std::string kPackage = "MZ a pretend installer\n" + std::string(500, 'x');
 

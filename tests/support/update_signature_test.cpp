@@ -13,8 +13,8 @@ namespace zepra::support {
 namespace {
 
 using testing::kMinisignData;
-using testing::read_file;
 using testing::sign_with_minisign;
+using zepra::testing::read_file;
 
 std::string mismatch(std::string_view signed_version, std::string_view announced) {
   return "The update was signed for version " + std::string(signed_version) +

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "common/quoted.hpp"
+
 namespace zepra::support {
 namespace {
 
@@ -16,10 +18,11 @@ struct UrlCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const UrlCase& c) {
-  return os << '"' << c.input << "\" against " << (c.base ? c.base : "no base");
+  return os << zepra::testing::quoted(c.input) << " against "
+            << (c.base ? zepra::testing::quoted(c.base) : "no base");
 }
 
-class ParseUrl : public testing::TestWithParam<UrlCase> {};
+class ParseUrl : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(ParseUrl, SerialisesAsExpected) {
   const UrlCase& c = GetParam();
@@ -249,7 +252,7 @@ const UrlCase kCases[] = {
     {"?x", "file:///a/b?q", "file:///a/b?x"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Standard, ParseUrl, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Standard, ParseUrl, ::testing::ValuesIn(kCases));
 
 TEST(Url, ExposesEachComponent) {
   const auto url = parse_url("https://user:pa%20ss@Example.COM:8443/a/./b?q=1#frag");

@@ -3,9 +3,10 @@
 
 #include <thread>
 
+#include "common/files.hpp"
+#include "common/scratch_dir.hpp"
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/linux/main_loop.hpp"
-#include "framework/linux/scratch.hpp"
 
 namespace zepra::fw::gtk {
 namespace {
@@ -53,7 +54,7 @@ class FileDialogX : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
     for (const char* name : {"a.txt", "b b.txt", "c.txt"}) {
-      testing::write_text(folder_.path() / name, name);
+      zepra::testing::write_file(folder_.path() / name, name);
     }
   }
   void TearDown() override {
@@ -84,7 +85,7 @@ class FileDialogX : public ::testing::Test {
   }
 
   std::unique_ptr<FileDialog> dialog_ = make_linux_file_dialog();
-  testing::ScratchFolder folder_;
+  zepra::testing::ScratchDir folder_;
   std::thread worker_;
   Picked picked_;
   bool answered_ = false;

@@ -5,13 +5,12 @@ set(ZEPRA_PROGRAM_E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_executable(program_e2e
   ${ZEPRA_PROGRAM_E2E_DIR}/program_e2e.cpp
   ${ZEPRA_PROGRAM_E2E_DIR}/program_fixture.cpp
-  ${ZEPRA_PROGRAM_E2E_DIR}/child_process.cpp
   ${ZEPRA_PROGRAM_E2E_DIR}/tray_host.cpp
   ${ZEPRA_PROGRAM_E2E_DIR}/x_client.cpp
   ${ZEPRA_PROGRAM_E2E_DIR}/../x11_close.cpp
   ${ZEPRA_PROGRAM_E2E_DIR}/../x11_windows.cpp)
 target_include_directories(program_e2e PRIVATE ${ZEPRA_PROGRAM_E2E_DIR} ${ZEPRA_PROGRAM_E2E_DIR}/..)
-target_link_libraries(program_e2e PRIVATE nlohmann_json::nlohmann_json PkgConfig::X11 GTest::gtest
+target_link_libraries(program_e2e PRIVATE zepra_test_basics nlohmann_json::nlohmann_json PkgConfig::X11 GTest::gtest
                       GTest::gtest_main zepra_warnings)
 target_compile_definitions(program_e2e PRIVATE
   ZEPRA_PROGRAM="$<TARGET_FILE:zepra-control-center>"

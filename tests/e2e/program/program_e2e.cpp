@@ -6,12 +6,16 @@
 #include <tuple>
 #include <utility>
 
-#include "eventually.hpp"
+#include "common/eventually.hpp"
+#include "common/files.hpp"
 #include "program_fixture.hpp"
 #include "x11_close.hpp"
 
 namespace zepra::e2e {
 namespace {
+
+using testing::eventually;
+using testing::read_file;
 
 const std::vector<std::string> kFullMenu = {
     "Serverstatus: Nicht erreichbar",
@@ -24,13 +28,6 @@ const std::vector<std::string> kFullMenu = {
     "-",
     "Beenden",
 };
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 using Program = ProgramTest;
 

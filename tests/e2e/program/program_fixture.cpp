@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "eventually.hpp"
+#include "common/eventually.hpp"
+#include "common/files.hpp"
 
 namespace zepra::e2e {
 
@@ -21,18 +22,17 @@ bool complete(const nlohmann::json& layout) {
 }  // namespace
 
 void ProgramTest::SetUp() {
-  adopt_orphans();
+  testing::adopt_orphans();
   ASSERT_TRUE(x_.connected()) << "no X display";
-  std::string pattern = (std::filesystem::temp_directory_path() / "zepra-e2e-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
+  scratch_.emplace("zepra-e2e-");
+  folder_ = scratch_->path();
   for (const char* sub : {"home", "runtime", "config", "data", "cache"}) {
     std::filesystem::create_directories(folder_ / sub);
   }
   chmod((folder_ / "runtime").c_str(), 0700);
 
-  env_ = environment_without({"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                              "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "GDK_BACKEND"});
+  env_ = testing::environment_without({"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                       "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "GDK_BACKEND"});
   env_.push_back("HOME=" + (folder_ / "home").string());
   env_.push_back("XDG_RUNTIME_DIR=" + (folder_ / "runtime").string());
   env_.push_back("XDG_CONFIG_HOME=" + config_home().string());
@@ -49,9 +49,8 @@ void ProgramTest::TearDown() {
   // Killed if still running: a failed test leaves nothing behind.
   program_.reset();
   host_.reset();
-  end_orphans(5s);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  testing::end_orphans(5s);
+  scratch_.reset();
 }
 
 ChildSpec ProgramTest::program_spec(const std::vector<std::string>& args,
@@ -110,7 +109,7 @@ std::string ProgramTest::wait_ready() {
 
   // The menu is exported first as a stub and filled by the setup hook's
   // last step; ready means filled.
-  const bool filled = eventually(kStartTime, [&] {
+  const bool filled = testing::eventually(kStartTime, [&] {
     const auto answer = host_->layout();
     if (!answer || (*answer)["event"] != "layout") return false;
     layout_ = (*answer)["layout"];
@@ -121,10 +120,9 @@ std::string ProgramTest::wait_ready() {
 }
 
 std::string ProgramTest::program_output() const {
-  std::ifstream in(folder_ / "program.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // Nothing written yet when the program never started.
+  if (!std::filesystem::exists(folder_ / "program.log")) return "";
+  return testing::read_file(folder_ / "program.log");
 }
 
 std::vector<std::string> entry_labels(const nlohmann::json& layout) {

@@ -6,16 +6,20 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
+#include "common/child_process.hpp"
+#include "common/scratch_dir.hpp"
 #include "tray_host.hpp"
 #include "x_client.hpp"
 
 namespace zepra::e2e {
 
 using namespace std::chrono_literals;
+using testing::Child;
+using testing::ChildSpec;
 
 inline constexpr const char* kMainTitle = "ZEPRA Control Center";
 inline constexpr const char* kWidgetTitle = "ZEPRA Status";
@@ -55,7 +59,8 @@ class ProgramTest : public ::testing::Test {
  private:
   ChildSpec program_spec(const std::vector<std::string>& args, const std::string& log) const;
 
-  std::filesystem::path folder_;
+  std::optional<testing::ScratchDir> scratch_;
+  std::filesystem::path folder_;  // the scratch folder
   std::vector<std::string> env_;
 };
 

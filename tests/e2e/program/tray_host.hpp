@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
+#include "common/child_process.hpp"
 
 namespace zepra::e2e {
+
+using testing::Child;
+using testing::ChildSpec;
 
 // The stand-in tray host (fake_tray_host.py --serve) on the session bus: it
 // takes the StatusNotifier watcher's name, sees the program's item register,

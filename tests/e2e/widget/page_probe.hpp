@@ -69,6 +69,7 @@ class ProbeAccess final : public fw::AccessTable {
 // Answers a report call ({tag, data}) and queues it; false for any other call.
 bool take_report(fw::Invocation& call, ReportQueue& reports);
 
+// Only for the notification run until it reads through the shared test helpers.
 std::string read_text_file(const std::string& path);
 
 }  // namespace zepra::e2e

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files.hpp"
 #include "config/app_context.hpp"
 #include "framework/app.hpp"
 #include "framework/gtk/backend_factory.hpp"
@@ -76,7 +77,8 @@ bool handle_command(fw::App& app, fw::Invocation& call, Probe& probe) {
   return shell::dispatch_command(app, call);
 }
 
-const std::string kProbeScript = read_text_file(std::string(ZEPRA_E2E_WIDGET_DIR) + "/probe.js");
+const std::string kProbeScript =
+    zepra::testing::read_file(std::filesystem::path(ZEPRA_E2E_WIDGET_DIR) / "probe.js");
 
 class Driver {
  public:

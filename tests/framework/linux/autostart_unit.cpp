@@ -4,16 +4,18 @@
 
 #include <filesystem>
 
+#include "common/files.hpp"
+#include "common/scoped_env.hpp"
+#include "common/scratch_dir.hpp"
 #include "framework/gtk/facilities/xdg_autostart.hpp"
-#include "scratch.hpp"
 
 namespace zepra::fw::gtk {
 namespace {
 
-using testing::read_text;
-using testing::ScopedEnv;
-using testing::ScratchFolder;
-using testing::write_text;
+using zepra::testing::read_file;
+using zepra::testing::ScopedEnv;
+using zepra::testing::ScratchDir;
+using zepra::testing::write_file;
 
 constexpr const char* kProduct = "ZEPRA Control Center";
 
@@ -26,7 +28,7 @@ class AutostartEntry : public ::testing::Test {
                               "zepra-control-center");
   }
 
-  ScratchFolder scratch_;
+  ScratchDir scratch_;
   ScopedEnv config_{"XDG_CONFIG_HOME", (scratch_.path() / "config").string()};
 };
 
@@ -35,7 +37,7 @@ TEST_F(AutostartEntry, EnableWritesEntrySwitchedOnAndDisableRemovesIt) {
   ASSERT_EQ(autostart->is_enabled(), false);
 
   ASSERT_TRUE(autostart->enable());
-  EXPECT_EQ(read_text(entry()),
+  EXPECT_EQ(read_file(entry()),
             "[Desktop Entry]\nType=Application\nVersion=1.0\nName=ZEPRA Control Center\n"
             "Exec=\"/opt/zepra/zepra\" --minimized\nIcon=zepra-control-center\n"
             "StartupWMClass=zepra-control-center\nTerminal=false\n"
@@ -74,19 +76,19 @@ TEST_F(AutostartEntry, EntrySwitchedOffByTheUserAnswersNotEnabledUntilEnabledAga
   auto autostart = make();
   std::filesystem::create_directories(folder());
   for (const auto& c : cases) {
-    write_text(entry(), std::string("[Desktop Entry]\n") + c.body);
+    write_file(entry(), std::string("[Desktop Entry]\n") + c.body);
     EXPECT_EQ(autostart->is_enabled(), c.enabled) << c.body;
   }
 
-  write_text(entry(), "[Desktop Entry]\nExec=x\nHidden=true\nX-GNOME-Autostart-enabled=false\n");
+  write_file(entry(), "[Desktop Entry]\nExec=x\nHidden=true\nX-GNOME-Autostart-enabled=false\n");
   ASSERT_TRUE(autostart->enable());
   EXPECT_EQ(autostart->is_enabled(), true);
-  EXPECT_EQ(read_text(entry()).find("Hidden"), std::string::npos);
+  EXPECT_EQ(read_file(entry()).find("Hidden"), std::string::npos);
 }
 
 TEST_F(AutostartEntry, FailuresCarryTheSystemsText) {
   // The configuration folder is a plain file: nothing can be created below it.
-  write_text(scratch_.path() / "config", "");
+  write_file(scratch_.path() / "config", "");
   auto autostart = make();
   EXPECT_EQ(autostart->enable(), fail("Not a directory (os error 20)"));
   EXPECT_EQ(autostart->is_enabled(), fail("Not a directory (os error 20)"));
@@ -164,7 +166,7 @@ TEST_F(AutostartEntry, DesktopStartsExactlyTheProgramAndArguments) {
     auto dir = scratch_.path() / name;
     std::filesystem::create_directories(dir);
     auto program = dir / "zepra";
-    write_text(program,
+    write_file(program,
                "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\0' \"$a\"; done > "
                "\"$ZEPRA_TEST_ARGS\"\n");
     std::filesystem::permissions(program, std::filesystem::perms(0755));
@@ -176,7 +178,7 @@ TEST_F(AutostartEntry, DesktopStartsExactlyTheProgramAndArguments) {
     ASSERT_TRUE(autostart->enable()) << name;
 
     GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry().c_str());
-    ASSERT_NE(info, nullptr) << read_text(entry());
+    ASSERT_NE(info, nullptr) << read_file(entry());
     GPid pid = 0;
     GError* error = nullptr;
     gboolean launched = g_desktop_app_info_launch_uris_as_manager(
@@ -191,7 +193,7 @@ TEST_F(AutostartEntry, DesktopStartsExactlyTheProgramAndArguments) {
 
     std::string expected =
         program.string() + '\0' + "--minimized" + '\0' + "an arg" + '\0' + "$x%u" + '\0';
-    EXPECT_EQ(read_text(out), expected) << name;
+    EXPECT_EQ(read_file(out), expected) << name;
     std::filesystem::remove(out);
   }
 }

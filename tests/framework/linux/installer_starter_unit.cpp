@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "common/files.hpp"
+#include "common/scoped_env.hpp"
+#include "common/scratch_dir.hpp"
 #include "framework/gtk/facilities/factories.hpp"
-#include "scratch.hpp"
 
 namespace zepra::fw::gtk {
 namespace {
 
 TEST(LinuxInstallerStarter, RefusesInWordsAndRunsNothing) {
-  testing::ScratchFolder scratch;
+  zepra::testing::ScratchDir scratch;
   auto marker = scratch.path() / "ran";
   auto installer = scratch.path() / "setup.exe";
-  testing::write_text(installer, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+  zepra::testing::write_file(installer, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
   std::filesystem::permissions(installer, std::filesystem::perms(0755));
 
   EXPECT_EQ(make_linux_installer_starter()->start(installer),

@@ -10,18 +10,20 @@
 #include <random>
 #include <thread>
 
+#include "common/files.hpp"
+#include "common/scoped_env.hpp"
+#include "common/scratch_dir.hpp"
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/gtk/facilities/hand_over.hpp"
 #include "framework/gtk/facilities/runtime_folder.hpp"
 #include "main_loop.hpp"
-#include "scratch.hpp"
 
 namespace zepra::fw::gtk {
 namespace {
 
 using testing::pump_until;
-using testing::ScopedEnv;
-using testing::ScratchFolder;
+using zepra::testing::ScopedEnv;
+using zepra::testing::ScratchDir;
 
 std::string fresh_identifier() {
   std::random_device rd;
@@ -48,7 +50,7 @@ class SingleInstanceTest : public ::testing::Test {
   }
 
   std::string identifier_ = fresh_identifier();
-  ScratchFolder runtime_;
+  ScratchDir runtime_;
   ScopedEnv env_{"XDG_RUNTIME_DIR", runtime_.path().string()};
 };
 
@@ -191,7 +193,7 @@ class RuntimeFolder : public ::testing::Test {
   }
   std::string name_ = fresh_identifier();
   std::filesystem::path fallback_ = "/tmp/" + name_ + "-" + std::to_string(::geteuid());
-  ScratchFolder scratch_;
+  ScratchDir scratch_;
 };
 
 TEST_F(RuntimeFolder, UsesOnlyAPrivateFolderOfThisUser) {

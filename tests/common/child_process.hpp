@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zepra::e2e {
+namespace zepra::testing {
 
 struct ChildSpec {
   std::vector<std::string> argv;
@@ -58,6 +58,12 @@ class Child {
   std::string pending_;
 };
 
+// Runs a program with its arguments as given (no shell) and this process's environment,
+// input and output on /dev/null; its exit code, or -1 when it did not start or did not end
+// normally within `within`.
+int run_quietly(const std::vector<std::string>& argv,
+                std::chrono::milliseconds within = std::chrono::minutes(2));
+
 // The environment of this process without the entries named in `drop`.
 std::vector<std::string> environment_without(const std::vector<std::string>& drop);
 
@@ -68,4 +74,4 @@ void adopt_orphans();
 // `grace`, and reaps them all. Call once no child of our own is left.
 void end_orphans(std::chrono::milliseconds grace);
 
-}  // namespace zepra::e2e
+}  // namespace zepra::testing

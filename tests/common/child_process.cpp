@@ -1,4 +1,4 @@
-#include "child_process.hpp"
+#include "common/child_process.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,11 +12,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "eventually.hpp"
+#include "common/eventually.hpp"
 
 extern char** environ;
 
-namespace zepra::e2e {
+namespace zepra::testing {
 
 namespace {
 
@@ -143,6 +143,14 @@ void Child::close_input() {
   to_child_ = -1;
 }
 
+int run_quietly(const std::vector<std::string>& argv, std::chrono::milliseconds within) {
+  Child child({.argv = argv, .env = environment_without({}), .output = "/dev/null"});
+  if (!child.start_error().empty()) return -1;
+  const auto status = child.wait_exit(within);
+  if (!status || !status->exited) return -1;
+  return status->code;
+}
+
 std::vector<std::string> environment_without(const std::vector<std::string>& drop) {
   std::vector<std::string> out;
   for (char** entry = environ; *entry; ++entry) {
@@ -197,4 +205,4 @@ void end_orphans(std::chrono::milliseconds grace) {
   }
 }
 
-}  // namespace zepra::e2e
+}  // namespace zepra::testing
