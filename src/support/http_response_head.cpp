@@ -88,9 +88,12 @@ HttpHeadParser::Step HttpHeadParser::feed(std::string_view line) {
     return Step::Complete;
   }
   if ((line.front() == ' ' || line.front() == '\t') && !head_.headers.empty()) {
+    // A folded line continues the value after one blank; a blank one adds nothing.
     auto& value = head_.headers.back().value;
-    value += ' ';
-    value += trim(line);
+    if (const auto more = trim(line); !more.empty()) {
+      if (!value.empty()) value += ' ';
+      value += more;
+    }
     return Step::More;
   }
   const auto colon = line.find(':');

@@ -23,10 +23,10 @@ TEST(Events, ReachEveryWindowOnceInEmissionOrderFromLoopAndWorkers) {
       }
     });
   }
-  harness.backend().sync([&] { ASSERT_TRUE(app.emit("from-loop", Json(1))); });
+  ASSERT_TRUE(harness.backend().sync([&] { ASSERT_TRUE(app.emit("from-loop", Json(1))); }));
   for (auto& t : producers) t.join();
-  harness.backend().sync([] {});
-  harness.backend().sync([] {});  // a flush posted by the last emit has run
+  ASSERT_TRUE(harness.backend().sync([] {}));
+  ASSERT_TRUE(harness.backend().sync([] {}));  // a flush posted by the last emit has run
 
   for (auto label : {"main", "widget"}) {
     auto w = harness.backend().window_record(label);

@@ -43,7 +43,7 @@ class Monitor : public ::testing::Test {
 
   void await_probe(std::size_t count) {
     ASSERT_TRUE(clock->wait_for_sleeps_started(count));
-    harness->backend().sync([] {});  // the probe's events have been delivered
+    ASSERT_TRUE(harness->backend().sync([] {}));  // the probe's events have been delivered
   }
 
   void next_probe() {

@@ -48,7 +48,9 @@ class TransferTest : public ::testing::Test {
   // The "transfer-progress" payloads a window has received, in order. `settle` first
   // lets the loop deliver what was emitted; threads the loop may outlive pass false.
   std::vector<Json> progress_events(const std::string& window = "main", bool settle = true) {
-    if (settle) harness->backend().sync([] {});
+    if (settle) {
+      EXPECT_TRUE(harness->backend().sync([] {}));
+    }
     const auto record = harness->backend().window_record(window);
     std::vector<Json> out;
     for (const auto& [name, payload] : record->events) {

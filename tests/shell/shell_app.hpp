@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,8 +66,8 @@ class ShellApp {
   }
   // Lets flushes and other posted loop jobs run.
   void settle() {
-    backend().sync([] {});
-    backend().sync([] {});
+    EXPECT_TRUE(backend().sync([] {}));
+    EXPECT_TRUE(backend().sync([] {}));
   }
 
   std::shared_ptr<fw::FakeClock> clock;

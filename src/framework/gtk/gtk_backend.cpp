@@ -35,7 +35,7 @@ void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
   default_icon_png_ = context.default_icon_png;
   // GTK belongs to the thread that starts it; the facilities are made on it
   // before the loop runs.
-  loop_thread_ = std::this_thread::get_id();
+  main_context_thread().claim();
   // The shared session-bus connection is made and dropped again by whoever
   // needs it first; a last release on the bus's own thread can race a new
   // request on ours (the tray) and hand that a connection being freed. Held
@@ -52,10 +52,11 @@ void GtkBackend::post(std::move_only_function<void()> job) {
 }
 
 bool GtkBackend::is_loop_thread() const {
-  return loop_thread_.load() == std::this_thread::get_id();
+  return on_main_context();
 }
 
 int GtkBackend::run(std::move_only_function<void()> on_ready) {
+  main_context_thread().expect_current("run");
   if (init_error_) {
     std::fprintf(stderr, "Failed to setup app: %s\n", init_error_->c_str());
     return 101;  // a failed start, like every other
@@ -105,6 +106,7 @@ BrowserWindow* GtkBackend::find(const std::string& label) const {
 }
 
 Status GtkBackend::create_window(const WindowConfig& config) {
+  main_context_thread().expect_current("create_window");
   if (!web_context_) return fail("the web engine is not ready");
   if (find(config.label)) return fail("window exists: " + config.label);
   windows_.push_back(std::make_unique<BrowserWindow>(config, web_context_.get(), *this));
@@ -112,11 +114,13 @@ Status GtkBackend::create_window(const WindowConfig& config) {
 }
 
 bool GtkBackend::has_window(const std::string& label) const {
+  main_context_thread().expect_current("has_window");
   return find(label) != nullptr;
 }
 
 #define ZEPRA_GTK_WINDOW_OP(name, call)               \
   Status GtkBackend::name(const std::string& label) { \
+    main_context_thread().expect_current(#name);      \
     BrowserWindow* w = find(label);                   \
     if (!w) return fail(window_not_found(label));     \
     w->call();                                        \
@@ -129,12 +133,14 @@ ZEPRA_GTK_WINDOW_OP(focus_window, focus)
 #undef ZEPRA_GTK_WINDOW_OP
 
 Result<bool> GtkBackend::is_window_visible(const std::string& label) {
+  main_context_thread().expect_current("is_window_visible");
   BrowserWindow* w = find(label);
   if (!w) return fail(window_not_found(label));
   return w->visible();
 }
 
 Status GtkBackend::eval_script(const std::string& label, const std::string& script) {
+  main_context_thread().expect_current("eval_script");
   BrowserWindow* w = find(label);
   if (!w) return fail(window_not_found(label));
   w->evaluate(script);
@@ -142,6 +148,7 @@ Status GtkBackend::eval_script(const std::string& label, const std::string& scri
 }
 
 void GtkBackend::deliver_events(const std::vector<EmittedEvent>& batch) {
+  main_context_thread().expect_current("deliver_events");
   if (batch.empty() || windows_.empty()) return;
   // Main frames only: an embedded foreign frame must not see the program's events.
   const std::string script = event_batch_script(batch);
@@ -157,6 +164,7 @@ bool GtkBackend::close_requested(const std::string& label) {
 }
 
 void GtkBackend::close_window(const std::string& label) {
+  main_context_thread().expect_current("close_window");
   auto it = std::ranges::find_if(windows_, [&](const auto& w) { return w->label() == label; });
   if (it == windows_.end()) return;
   windows_.erase(it);
@@ -174,6 +182,7 @@ bool GtkBackend::page_message(const std::string& label, WebKitUserMessage* messa
 }
 
 Status GtkBackend::create_tray(const TrayIconDefinition& definition) {
+  main_context_thread().expect_current("create_tray");
   if (trays_.contains(definition.id)) return fail("tray icon exists: " + definition.id);
   auto tray = TrayIndicator::create(definition, *this);
   if (!tray) return fail(tray.error());
@@ -182,10 +191,12 @@ Status GtkBackend::create_tray(const TrayIconDefinition& definition) {
 }
 
 bool GtkBackend::has_tray(const std::string& id) const {
+  main_context_thread().expect_current("has_tray");
   return trays_.contains(id);
 }
 
 Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
+  main_context_thread().expect_current("set_tray_menu");
   auto it = trays_.find(id);
   if (it == trays_.end()) return fail(tray_not_found(id));
   it->second->set_menu(menu);
@@ -193,6 +204,7 @@ Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
 }
 
 Status GtkBackend::set_tray_tooltip(const std::string& id, const std::string& text) {
+  main_context_thread().expect_current("set_tray_tooltip");
   auto it = trays_.find(id);
   if (it == trays_.end()) return fail(tray_not_found(id));
   it->second->set_tooltip(text);

@@ -71,7 +71,6 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   std::shared_ptr<const AssetResolver> assets_;
   std::optional<std::vector<std::uint8_t>> default_icon_png_;
   std::optional<std::string> init_error_;  // GTK could not start (no display)
-  std::atomic<std::thread::id> loop_thread_{};
   std::atomic<bool> quit_requested_{false};
   std::atomic<int> exit_code_{0};
   GMainLoop* loop_ = nullptr;
