@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"RelativeIgnored", "XDG_DOWNLOAD_DIR=\"Downloads2\"\n", false, "Downloads"},
         FolderCase{"OtherKeyIgnored", "XDG_DOWNLOAD_DIRX=\"$HOME/x\"\n", false, "Downloads"},
         FolderCase{"UnquotedIgnored", "XDG_DOWNLOAD_DIR=$HOME/x\n", false, "Downloads"},
+        FolderCase{"EscapedNulIgnored", std::string("XDG_DOWNLOAD_DIR=\"/srv/a\\\0b\"\n", 29),
+                   false, "Downloads"},
         FolderCase{"NulIgnored", std::string("XDG_DOWNLOAD_DIR=\"/srv/a\0b\"\n", 28), false,
                    "Downloads"},
         FolderCase{"LastLineWins",
