@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -43,7 +44,7 @@ services::TransferSettings settings_for(const fs::path& home) {
 }
 
 std::uint64_t recorded_events(fw::headless::Harness& h) {
-  h.backend().sync([] {});
+  if (!h.backend().sync([] {})) std::abort();  // the loop ended under the benchmark
   return h.backend().window_record("main")->events.size();
 }
 
@@ -264,7 +265,7 @@ int memory(bool recording, const std::string& url, const std::string& ca_file,
   fs::remove(*saved);
   std::uint64_t events = 0;
   if (harness) {
-    harness->backend().sync([] {});
+    if (!harness->backend().sync([] {})) std::abort();
     events = harness->backend().window_record("main")->events.size();
   } else {
     app->post_to_loop([] {});

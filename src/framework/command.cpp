@@ -72,6 +72,10 @@ std::string not_found_message(const std::string& command) {
   return "Command " + command + " not found";
 }
 
+std::string not_available_message(const std::string& command) {
+  return "command " + command + " is not available in this program";
+}
+
 std::string state_not_managed_message(const std::string& type_name) {
   return "state not managed for field `state` on command. You must call `.manage()` before "
          "using this command (" +

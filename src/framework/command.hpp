@@ -55,6 +55,8 @@ std::string invalid_args_message(const std::string& command, const std::string& 
                                  const std::string& reason);
 std::string missing_key_message(const std::string& command, const std::string& key);
 std::string not_found_message(const std::string& command);
+// A framework command ("plugin:...") this program does not offer.
+std::string not_available_message(const std::string& command);
 std::string state_not_managed_message(const std::string& type_name);
 std::string nested_too_deep_message(const std::string& command);
 

@@ -97,7 +97,7 @@ bool handle_core_command(App& app, Invocation& call) {
       return true;
     }
   }
-  call.responder.reject("command " + call.command + " is not available in this program");
+  call.responder.reject(not_available_message(call.command));
   return true;
 }
 

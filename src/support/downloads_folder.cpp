@@ -60,6 +60,7 @@ std::optional<std::string> download_dir_value(std::string_view line, const std::
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') return value;
     if (line[i] == '\\' && i + 1 < line.size()) ++i;
+    if (line[i] == '\0') return std::nullopt;  // no path holds one, escaped or not
     value += line[i];
   }
   return std::nullopt;  // no closing quote

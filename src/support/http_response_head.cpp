@@ -88,15 +88,19 @@ HttpHeadParser::Step HttpHeadParser::feed(std::string_view line) {
     return Step::Complete;
   }
   if ((line.front() == ' ' || line.front() == '\t') && !head_.headers.empty()) {
+    // A folded line continues the value after one blank; a blank one adds nothing.
     auto& value = head_.headers.back().value;
-    value += ' ';
-    value += trim(line);
+    if (const auto more = trim(line); !more.empty()) {
+      if (!value.empty()) value += ' ';
+      value += more;
+    }
     return Step::More;
   }
   const auto colon = line.find(':');
-  if (colon == std::string_view::npos || colon == 0) return Step::More;
-  head_.headers.push_back(
-      {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+  if (colon == std::string_view::npos) return Step::More;
+  const auto name = trim(line.substr(0, colon));
+  if (name.empty()) return Step::More;  // no header has an empty name
+  head_.headers.push_back({std::string(name), std::string(trim(line.substr(colon + 1)))});
   return Step::More;
 }
 

@@ -25,7 +25,7 @@ class CoreModules : public ::testing::Test {
   }
 
   bool maximized(const std::string& label) {
-    harness->backend().sync([] {});
+    EXPECT_TRUE(harness->backend().sync([] {}));
     return harness->backend().window_record(label)->maximized;
   }
 

@@ -46,7 +46,7 @@ TEST(Events, ReachEveryListeningPageOnceInEmissionOrderFromLoopAndWorkers) {
       }
     });
   }
-  harness.backend().sync([&] { ASSERT_TRUE(app.emit("from-loop", Json(1))); });
+  ASSERT_TRUE(harness.backend().sync([&] { ASSERT_TRUE(app.emit("from-loop", Json(1))); }));
   for (auto& t : producers) t.join();
   ASSERT_TRUE(app.emit("last", Json(0)));
   harness.backend().settle();  // every flush posted meanwhile has run

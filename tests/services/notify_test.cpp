@@ -26,8 +26,8 @@ class Notify : public ::testing::Test {
   // Runs the command where the page's call runs it: on the event loop.
   Status notify(const std::string& id, const std::string& title, const std::string& body = "b") {
     Status result;
-    harness_->backend().sync(
-        [&] { result = native_notify(harness_->app(), *state_, id, title, body); });
+    EXPECT_TRUE(harness_->backend().sync(
+        [&] { result = native_notify(harness_->app(), *state_, id, title, body); }));
     return result;
   }
   std::vector<fw::Notification> shown() {

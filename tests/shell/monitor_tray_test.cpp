@@ -37,7 +37,7 @@ TEST(MonitorTray, RefreshesTheTrayAfterEveryProbe) {
   });
   const auto probed = [&](std::size_t count) {
     ASSERT_TRUE(clock->wait_for_sleeps_started(count));
-    (*harness)->backend().sync([] {});
+    ASSERT_TRUE((*harness)->backend().sync([] {}));
   };
   probed(1);
   auto tray = (*harness)->backend().tray_record(kTrayId);

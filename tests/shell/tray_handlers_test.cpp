@@ -82,7 +82,7 @@ TEST_F(TrayClicks, OpenWidgetAndOperationsShowTheirWindows) {
   EXPECT_TRUE(main().visible);
   click("widget");
   EXPECT_EQ(widget().calls, (Calls{"show", "unminimize", "focus"}));
-  app_->app().window("widget")->hide();
+  ASSERT_TRUE(app_->app().window("widget")->hide());
   click("operations-open");
   EXPECT_TRUE(widget().visible);
 }

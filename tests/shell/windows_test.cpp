@@ -56,7 +56,7 @@ TEST(StatusWidget, HideWhileHiddenChangesNothingAndCloseHidesKeepingThePage) {
   ASSERT_TRUE(app->call_main("open_status_widget").ok);
   ASSERT_TRUE(app->backend().window_record("widget")->visible);
   ASSERT_TRUE(app->backend().listen("widget", "marker").ok);
-  app->app().emit("marker", 1);
+  ASSERT_TRUE(app->app().emit("marker", 1));
   app->settle();
   EXPECT_FALSE(app->backend().request_close("widget"));
   EXPECT_FALSE(app->backend().window_record("widget")->visible);
@@ -90,7 +90,7 @@ TEST(WindowEvents, OtherEventsAndOtherWindowsAreLeftAlone) {
                         Case{"widget", fw::WindowEvent::Kind::Resized},
                         Case{"Main", fw::WindowEvent::Kind::CloseRequested}}) {
     fw::WindowEventContext context({c.label, c.kind});
-    app->backend().sync([&] { handle_window_event(app->app(), context); });
+    EXPECT_TRUE(app->backend().sync([&] { handle_window_event(app->app(), context); }));
     EXPECT_FALSE(context.close_prevented()) << c.label;
   }
   EXPECT_TRUE(app->backend().window_record("main")->calls.empty());

@@ -22,6 +22,10 @@ add_library(zepra_bridge_extension MODULE
   ${CMAKE_CURRENT_BINARY_DIR}/generated/bridge_script.cpp)
 target_include_directories(zepra_bridge_extension PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(zepra_bridge_extension PRIVATE PkgConfig::WEBKIT_EXT zepra_warnings)
+# The web process is a stock program without a sanitizer runtime; an
+# instrumented module could not load into it, so sanitizer builds leave it out.
+target_compile_options(zepra_bridge_extension PRIVATE -fno-sanitize=all)
+target_link_options(zepra_bridge_extension PRIVATE -fno-sanitize=all)
 set_target_properties(zepra_bridge_extension PROPERTIES
   OUTPUT_NAME zepra-bridge
   PREFIX lib

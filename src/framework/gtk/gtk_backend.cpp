@@ -38,7 +38,7 @@ void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
   default_icon_png_ = context.default_icon_png;
   // GTK belongs to the thread that starts it; the facilities are made on it
   // before the loop runs.
-  loop_thread_ = std::this_thread::get_id();
+  main_context_thread().claim();
   // The shared session-bus connection is made and dropped again by whoever
   // needs it first; a last release on the bus's own thread can race a new
   // request on ours (the tray) and hand that a connection being freed. Held
@@ -77,10 +77,11 @@ void GtkBackend::post_after(std::chrono::milliseconds delay, std::move_only_func
 }
 
 bool GtkBackend::is_loop_thread() const {
-  return loop_thread_.load() == std::this_thread::get_id();
+  return on_main_context();
 }
 
 int GtkBackend::run(std::move_only_function<void()> on_ready) {
+  main_context_thread().expect_current("run");
   if (init_error_) {
     std::fprintf(stderr, "Failed to setup app: %s\n", init_error_->c_str());
     return 101;  // a failed start, like every other
@@ -133,6 +134,7 @@ BrowserWindow* GtkBackend::find(const std::string& label) const {
 }
 
 Status GtkBackend::create_window(const WindowConfig& config) {
+  main_context_thread().expect_current("create_window");
   if (!web_context_) return fail("the web engine is not ready");
   if (find(config.label)) return fail("window exists: " + config.label);
   // One web process for all windows: the origin checks are made per frame in
@@ -143,11 +145,13 @@ Status GtkBackend::create_window(const WindowConfig& config) {
 }
 
 bool GtkBackend::has_window(const std::string& label) const {
+  main_context_thread().expect_current("has_window");
   return find(label) != nullptr;
 }
 
 #define ZEPRA_GTK_WINDOW_OP(name, call)               \
   Status GtkBackend::name(const std::string& label) { \
+    main_context_thread().expect_current(#name);      \
     BrowserWindow* w = find(label);                   \
     if (!w) return fail(window_not_found(label));     \
     w->call();                                        \
@@ -161,18 +165,21 @@ ZEPRA_GTK_WINDOW_OP(toggle_maximize_window, toggle_maximize)
 #undef ZEPRA_GTK_WINDOW_OP
 
 Result<bool> GtkBackend::is_window_visible(const std::string& label) {
+  main_context_thread().expect_current("is_window_visible");
   BrowserWindow* w = find(label);
   if (!w) return fail(window_not_found(label));
   return w->visible();
 }
 
 Result<bool> GtkBackend::is_window_maximized(const std::string& label) {
+  main_context_thread().expect_current("is_window_maximized");
   BrowserWindow* w = find(label);
   if (!w) return fail(window_not_found(label));
   return w->maximized();
 }
 
 Status GtkBackend::eval_script(const std::string& label, const std::string& script) {
+  main_context_thread().expect_current("eval_script");
   BrowserWindow* w = find(label);
   if (!w) return fail(window_not_found(label));
   w->evaluate(script);
@@ -180,6 +187,7 @@ Status GtkBackend::eval_script(const std::string& label, const std::string& scri
 }
 
 std::optional<std::string> GtkBackend::page_url(const std::string& label) {
+  main_context_thread().expect_current("page_url");
   BrowserWindow* w = find(label);
   if (!w) return std::nullopt;
   return w->uri();
@@ -187,6 +195,7 @@ std::optional<std::string> GtkBackend::page_url(const std::string& label) {
 
 void GtkBackend::deliver_events(const std::string& label, std::uint64_t document,
                                 std::string batch_json) {
+  main_context_thread().expect_current("deliver_events");
   BrowserWindow* w = find(label);
   if (!w) return;
   // The extension hands it to the handlers of that document's main frame only.
@@ -206,6 +215,7 @@ bool GtkBackend::close_requested(const std::string& label) {
 }
 
 void GtkBackend::close_window(const std::string& label) {
+  main_context_thread().expect_current("close_window");
   auto it = std::ranges::find_if(windows_, [&](const auto& w) { return w->label() == label; });
   if (it == windows_.end()) return;
   windows_.erase(it);
@@ -234,6 +244,7 @@ bool GtkBackend::external_link(const std::string& label, const std::string& page
 }
 
 Status GtkBackend::create_tray(const TrayIconDefinition& definition) {
+  main_context_thread().expect_current("create_tray");
   if (trays_.contains(definition.id)) return fail("tray icon exists: " + definition.id);
   auto tray = TrayIndicator::create(definition, *this);
   if (!tray) return fail(tray.error());
@@ -242,10 +253,12 @@ Status GtkBackend::create_tray(const TrayIconDefinition& definition) {
 }
 
 bool GtkBackend::has_tray(const std::string& id) const {
+  main_context_thread().expect_current("has_tray");
   return trays_.contains(id);
 }
 
 Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
+  main_context_thread().expect_current("set_tray_menu");
   auto it = trays_.find(id);
   if (it == trays_.end()) return fail(tray_not_found(id));
   it->second->set_menu(menu);
@@ -253,6 +266,7 @@ Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
 }
 
 Status GtkBackend::set_tray_tooltip(const std::string& id, const std::string& text) {
+  main_context_thread().expect_current("set_tray_tooltip");
   auto it = trays_.find(id);
   if (it == trays_.end()) return fail(tray_not_found(id));
   it->second->set_tooltip(text);

@@ -85,7 +85,6 @@ class GtkBackend final : public Backend, public WindowEvents, public TrayEvents 
   std::optional<std::string> init_error_;  // GTK could not start (no display)
   std::string identifier_;                 // names the folders of the site data
   bool open_external_links_ = false;       // set with the URL opener, before any window
-  std::atomic<std::thread::id> loop_thread_{};
   std::atomic<bool> quit_requested_{false};
   std::atomic<int> exit_code_{0};
   GMainLoop* loop_ = nullptr;

@@ -8,14 +8,37 @@ namespace {
 
 using Job = std::move_only_function<void()>;
 
+// GLib hands the job to the loop thread under its own futex-based locks,
+// which ThreadSanitizer cannot see; these two calls tell it about the hand-off.
+#ifdef __SANITIZE_THREAD__
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+void handed_over(void* job) {
+  __tsan_release(job);
+}
+void taken_over(void* job) {
+  __tsan_acquire(job);
+}
+#else
+void handed_over(void*) {}
+void taken_over(void*) {}
+#endif
+
 void post_at(int priority, Job job) {
+  auto* held = new Job(std::move(job));
+  handed_over(held);
   g_idle_add_full(
       priority,
       [](gpointer data) -> gboolean {
+        taken_over(data);
         (*static_cast<Job*>(data))();
         return G_SOURCE_REMOVE;
       },
-      new Job(std::move(job)), [](gpointer data) { delete static_cast<Job*>(data); });
+      held,
+      [](gpointer data) {
+        taken_over(data);
+        delete static_cast<Job*>(data);
+      });
 }
 
 }  // namespace
@@ -33,17 +56,31 @@ void post_ahead_of_queued_work(std::move_only_function<void()> job) {
 
 void post_to_main_context_after(std::chrono::milliseconds delay,
                                 std::move_only_function<void()> job) {
+  auto* held = new Job(std::move(job));
+  handed_over(held);
   g_timeout_add_full(
       G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
       [](gpointer data) -> gboolean {
+        taken_over(data);
         (*static_cast<Job*>(data))();
         return G_SOURCE_REMOVE;
       },
-      new Job(std::move(job)), [](gpointer data) { delete static_cast<Job*>(data); });
+      held,
+      [](gpointer data) {
+        taken_over(data);
+        delete static_cast<Job*>(data);
+      });
+}
+
+LoopThread& main_context_thread() {
+  static LoopThread thread;
+  return thread;
 }
 
 bool on_main_context() {
-  return g_main_context_is_owner(g_main_context_default());
+  // Also whichever thread iterates the default context while no backend has
+  // claimed it, as the facilities' own tests drive GLib by hand.
+  return main_context_thread().is_current() || g_main_context_is_owner(g_main_context_default());
 }
 
 }  // namespace zepra::fw::gtk

@@ -1,10 +1,13 @@
 #include "framework/headless/headless_backend.hpp"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "framework/backend_texts.hpp"
 #include "framework/headless/headless_facilities.hpp"
+#include "framework/loop_calls.hpp"
 #include "framework/page_call.hpp"
 
 namespace zepra::fw::headless {
@@ -29,9 +32,17 @@ Status HeadlessBackend::prepare() {
 }
 
 void HeadlessBackend::post(std::move_only_function<void()> job) {
-  std::lock_guard lock(loop_mutex_);
-  loop_.jobs.push_back(std::move(job));
-  loop_cv_.notify_one();
+  {
+    std::lock_guard lock(loop_mutex_);
+    if (!loop_.quitting) {
+      loop_.jobs.push_back(std::move(job));
+      loop_cv_.notify_one();
+      return;
+    }
+  }
+  // The loop has ended or is ending: the job will never run. It is let go
+  // here, outside the lock, so whatever waits on it learns so.
+  job = nullptr;
 }
 
 void HeadlessBackend::post_after(std::chrono::milliseconds delay,
@@ -51,11 +62,11 @@ std::vector<std::chrono::milliseconds> HeadlessBackend::delayed_posts() const {
 }
 
 bool HeadlessBackend::is_loop_thread() const {
-  return loop_thread_.load() == std::this_thread::get_id();
+  return loop_thread_.is_current();
 }
 
 int HeadlessBackend::run(std::move_only_function<void()> on_ready) {
-  loop_thread_ = std::this_thread::get_id();
+  loop_thread_.claim();
   {
     std::lock_guard lock(loop_mutex_);
     loop_.jobs.push_front(std::move(on_ready));
@@ -71,9 +82,16 @@ int HeadlessBackend::run(std::move_only_function<void()> on_ready) {
     }
     job();
   }
-  loop_thread_ = std::thread::id();
-  std::lock_guard lock(loop_mutex_);
-  return loop_.code;
+  loop_thread_.release();
+  std::deque<std::move_only_function<void()>> never_run;
+  int code = 0;
+  {
+    std::lock_guard lock(loop_mutex_);
+    never_run.swap(loop_.jobs);
+    code = loop_.code;
+  }
+  never_run.clear();  // outside the lock: a job's captures may post again
+  return code;
 }
 
 void HeadlessBackend::quit(int code) {
@@ -84,21 +102,36 @@ void HeadlessBackend::quit(int code) {
   loop_cv_.notify_all();
 }
 
-void HeadlessBackend::sync(std::function<void()> job) {
-  std::promise<void> done;
-  auto future = done.get_future();
-  post([&] {
+Status HeadlessBackend::sync(std::function<void()> job) {
+  // Waiting on the loop from the loop would wait for ever.
+  if (loop_thread_.is_current()) return fail(kSyncOnLoop);
+  auto done = std::make_shared<std::promise<void>>();
+  auto future = done->get_future();
+  // The job alone holds the promise, so a job dropped unrun breaks it.
+  post([job = std::move(job), done = std::move(done)] {
     job();
-    done.set_value();
+    done->set_value();
   });
-  future.get();
+  try {
+    future.get();
+  } catch (const std::future_error&) {
+    return fail(kLoopEnded);
+  }
+  return {};
+}
+
+void HeadlessBackend::sync_or_stop(const char* helper, std::function<void()> job) {
+  if (auto done = sync(std::move(job)); !done) {
+    std::fprintf(stderr, "%s: %s\n", helper, done.error().c_str());
+    std::abort();
+  }
 }
 
 void HeadlessBackend::settle() {
   // Checked from a job on the loop, where no other job runs: anything posted
   // by the jobs before it is in the queue by then.
   for (bool more = true; more;) {
-    sync([&] {
+    sync_or_stop("settle", [&] {
       std::lock_guard lock(loop_mutex_);
       more = !loop_.jobs.empty();
     });
@@ -150,7 +183,7 @@ CallAnswer HeadlessBackend::listen(const std::string& window, const std::string&
 }
 
 void HeadlessBackend::navigate(const std::string& window, const std::string& url) {
-  sync([&] {
+  sync_or_stop("navigate", [&] {
     {
       std::lock_guard lock(mutex_);
       auto it = state_.windows.find(window);
@@ -164,7 +197,7 @@ void HeadlessBackend::navigate(const std::string& window, const std::string& url
 
 bool HeadlessBackend::request_close(const std::string& label) {
   bool closed = false;
-  sync([&] {
+  sync_or_stop("request_close", [&] {
     if (!has_window(label)) return;
     WindowEvent event{label, WindowEvent::Kind::CloseRequested};
     if (hooks_.window_event && hooks_.window_event(event)) return;
@@ -177,19 +210,19 @@ bool HeadlessBackend::request_close(const std::string& label) {
 }
 
 void HeadlessBackend::click_tray_item(const std::string& tray_id, const std::string& item_id) {
-  sync([&] {
+  sync_or_stop("click_tray_item", [&] {
     if (hooks_.tray_menu) hooks_.tray_menu(tray_id, item_id);
   });
 }
 
 void HeadlessBackend::tray_icon_event(const std::string& tray_id, const TrayIconEvent& event) {
-  sync([&] {
+  sync_or_stop("tray_icon_event", [&] {
     if (hooks_.tray_icon) hooks_.tray_icon(tray_id, event);
   });
 }
 
 void HeadlessBackend::press_shortcut(const std::string& accelerator, ShortcutState state) {
-  sync([&] {
+  sync_or_stop("press_shortcut", [&] {
     std::function<void(ShortcutState)> handler;
     {
       std::lock_guard lock(mutex_);
@@ -201,7 +234,7 @@ void HeadlessBackend::press_shortcut(const std::string& accelerator, ShortcutSta
 }
 
 void HeadlessBackend::second_start(std::vector<std::string> args, std::string cwd) {
-  sync([&] {
+  sync_or_stop("second_start", [&] {
     if (on_second_start_) on_second_start_(std::move(args), std::move(cwd));
   });
 }
@@ -234,6 +267,7 @@ std::vector<std::string> HeadlessBackend::window_labels() const {
 }
 
 Status HeadlessBackend::create_window(const WindowConfig& config) {
+  loop_thread_.expect_current("create_window");
   std::lock_guard lock(mutex_);
   if (state_.windows.contains(config.label)) return fail("window exists: " + config.label);
   WindowRecord record;
@@ -247,12 +281,14 @@ Status HeadlessBackend::create_window(const WindowConfig& config) {
 }
 
 bool HeadlessBackend::has_window(const std::string& label) const {
+  loop_thread_.expect_current("has_window");
   std::lock_guard lock(mutex_);
   return state_.windows.contains(label);
 }
 
 #define ZEPRA_HEADLESS_WINDOW(name, body)                                 \
   Status HeadlessBackend::name(const std::string& label) {                \
+    loop_thread_.expect_current(#name);                                   \
     std::lock_guard lock(mutex_);                                         \
     auto it = state_.windows.find(label);                                 \
     if (it == state_.windows.end()) return fail(window_not_found(label)); \
@@ -275,6 +311,7 @@ ZEPRA_HEADLESS_WINDOW(
 #undef ZEPRA_HEADLESS_WINDOW
 
 Result<bool> HeadlessBackend::is_window_visible(const std::string& label) {
+  loop_thread_.expect_current("is_window_visible");
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
   if (it == state_.windows.end()) return fail(window_not_found(label));
@@ -282,6 +319,7 @@ Result<bool> HeadlessBackend::is_window_visible(const std::string& label) {
 }
 
 Result<bool> HeadlessBackend::is_window_maximized(const std::string& label) {
+  loop_thread_.expect_current("is_window_maximized");
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
   if (it == state_.windows.end()) return fail(window_not_found(label));
@@ -289,6 +327,7 @@ Result<bool> HeadlessBackend::is_window_maximized(const std::string& label) {
 }
 
 Status HeadlessBackend::eval_script(const std::string& label, const std::string& script) {
+  loop_thread_.expect_current("eval_script");
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
   if (it == state_.windows.end()) return fail(window_not_found(label));
@@ -298,6 +337,7 @@ Status HeadlessBackend::eval_script(const std::string& label, const std::string&
 }
 
 std::optional<std::string> HeadlessBackend::page_url(const std::string& label) {
+  loop_thread_.expect_current("page_url");
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
   if (it == state_.windows.end()) return std::nullopt;
@@ -306,6 +346,7 @@ std::optional<std::string> HeadlessBackend::page_url(const std::string& label) {
 
 void HeadlessBackend::deliver_events(const std::string& label, std::uint64_t document,
                                      std::string batch_json) {
+  loop_thread_.expect_current("deliver_events");
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
   if (it == state_.windows.end()) return;
@@ -321,6 +362,7 @@ void HeadlessBackend::deliver_events(const std::string& label, std::uint64_t doc
 }
 
 Status HeadlessBackend::create_tray(const TrayIconDefinition& definition) {
+  loop_thread_.expect_current("create_tray");
   std::lock_guard lock(mutex_);
   if (state_.scripted.tray_create_error) return fail(*state_.scripted.tray_create_error);
   TrayRecord record;
@@ -333,11 +375,13 @@ Status HeadlessBackend::create_tray(const TrayIconDefinition& definition) {
 }
 
 bool HeadlessBackend::has_tray(const std::string& id) const {
+  loop_thread_.expect_current("has_tray");
   std::lock_guard lock(mutex_);
   return state_.trays.contains(id);
 }
 
 Status HeadlessBackend::set_tray_menu(const std::string& id, const Menu& menu) {
+  loop_thread_.expect_current("set_tray_menu");
   std::lock_guard lock(mutex_);
   auto it = state_.trays.find(id);
   if (it == state_.trays.end()) return fail(tray_not_found(id));
@@ -348,6 +392,7 @@ Status HeadlessBackend::set_tray_menu(const std::string& id, const Menu& menu) {
 }
 
 Status HeadlessBackend::set_tray_tooltip(const std::string& id, const std::string& text) {
+  loop_thread_.expect_current("set_tray_tooltip");
   std::lock_guard lock(mutex_);
   auto it = state_.trays.find(id);
   if (it == state_.trays.end()) return fail(tray_not_found(id));

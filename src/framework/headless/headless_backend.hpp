@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "framework/backend.hpp"
+#include "framework/loop_thread.hpp"
 
 namespace zepra::fw::headless {
+
+inline constexpr const char* kSyncOnLoop = "sync called on the loop thread would wait for itself";
 
 struct WindowRecord {
   WindowConfig config;
@@ -116,7 +119,9 @@ class HeadlessBackend final : public Backend {
   void second_start(std::vector<std::string> args, std::string cwd);
   void set_minimized(const std::string& label, bool minimized);
   // Runs `job` on the loop and waits; for tests that need loop-thread order.
-  void sync(std::function<void()> job);
+  // Fails on the loop thread itself and once the loop has ended. The helpers
+  // above that act through the loop stop the program in those cases.
+  Status sync(std::function<void()> job);
   // Waits until the loop has run out of posted work, including work that the
   // jobs it ran posted in turn (a long event queue goes out in several).
   void settle();
@@ -187,9 +192,11 @@ class HeadlessBackend final : public Backend {
     int code = 0;
   };
 
+  void sync_or_stop(const char* helper, std::function<void()> job);
+
   BackendHooks hooks_;  // set once by attach, before the loop runs
   std::function<void(std::vector<std::string>, std::string)> on_second_start_;
-  std::atomic<std::thread::id> loop_thread_{};
+  LoopThread loop_thread_;
   mutable std::mutex mutex_;  // guards state_
   State state_;
   std::mutex loop_mutex_;  // guards loop_

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "e2e/notify/recording_server.hpp"
 #include "framework/gtk/facilities/factories.hpp"
@@ -101,7 +103,9 @@ TEST(LinuxNotifier, ShowsFromWorkersAndFromTheLoopAtOnce) {
   for (int i = 0; i < kEach; ++i) {
     g_idle_add(
         [](gpointer data) -> gboolean {
-          auto* self = static_cast<std::pair<Notifier*, int*>*>(data);
+          // The callback runs once and owns its data.
+          std::unique_ptr<std::pair<Notifier*, int*>> self(
+              static_cast<std::pair<Notifier*, int*>*>(data));
           if (self->first->show({"loop", ""})) ++*self->second;
           return G_SOURCE_REMOVE;
         },

@@ -69,6 +69,9 @@ TEST_F(AutostartEntry, EntrySwitchedOffByTheUserAnswersNotEnabledUntilEnabledAga
       {"Exec=x\nX-GNOME-Autostart-enabled=false\n", false},
       {"Exec=x\nX-GNOME-Autostart-enabled=true\n", true},
       {"Exec=x\nHidden=true\nHidden=false\n", true},
+      // The last value decides even when it is no boolean, as by the desktop.
+      {"Exec=x\nHidden=true\nHidden=maybe\n", true},
+      {"Exec=x\nX-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-enabled=no\n", true},
       {"Exec=x\nX-GNOME-Autostart-enabled=false\nHidden=false\n", false},
       {"Exec=x\n# Hidden=true\n", true},
       {"Exec=x\n[Desktop Action quit]\nHidden=true\n", true},

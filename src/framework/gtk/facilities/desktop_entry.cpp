@@ -140,13 +140,13 @@ bool autostart_entry_switched_on(std::string_view text) {
     if (!in_main_group || eq == std::string_view::npos) continue;
     std::string_view key = trim(line.substr(0, eq));
     std::string_view value = trim(line.substr(eq + 1));
-    // Booleans as the desktop's key-file reader takes them; a repeated key
-    // keeps its last value, as there.
+    // Booleans as the desktop's key-file reader takes them: a repeated key
+    // keeps its last value, and a last value that is no boolean counts as
+    // not given.
     bool is_true = value == "true" || value == "1";
     bool is_false = value == "false" || value == "0";
-    if (!is_true && !is_false) continue;
     if (key == "Hidden") hidden = is_true;
-    if (key == "X-GNOME-Autostart-enabled") gnome_enabled = is_true;
+    if (key == "X-GNOME-Autostart-enabled") gnome_enabled = !is_false;
   }
   return !hidden && gnome_enabled;
 }

@@ -4,6 +4,7 @@
 #include <future>
 
 #include "framework/gtk/facilities/factories.hpp"
+#include "framework/gtk/main_context.hpp"
 
 namespace zepra::fw::gtk {
 
@@ -62,7 +63,7 @@ class NativeFileDialog final : public FileDialog {
  public:
   Picked pick_files(const OpenFilesRequest& request, std::stop_token stop) override {
     // The answer comes through the loop; waiting for it there would never end.
-    if (g_main_context_is_owner(g_main_context_default())) return fail(kOnLoop);
+    if (on_main_context()) return fail(kOnLoop);
     auto* job = new DialogJob{request, {}};
     auto answer = job->done.get_future();
     // Always queued, never run here: GTK belongs to the loop thread.
