@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test program on a display and a session bus of its own: a fresh Xvfb
 # (the server picks a free display number itself, so parallel runs never
-# collide) and a private bus from dbus-run-session. Listing tests needs neither.
+# collide) and a private bus from dbus-run-session, with a throwaway home and
+# temp folder so that nothing it writes outlives it. Listing tests needs none.
 set -euo pipefail
 for arg in "$@"; do
   if [[ $arg == --gtest_list_tests ]]; then exec "$@"; fi
@@ -15,7 +16,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$dir/display" 2>"$dir/xvfb.log" &
+# -noreset: a server resetting after its last client left refuses the next
+# one for a moment, and tests open a connection right after closing another.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x800x24 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 for _ in $(seq 200); do
   [[ -s $dir/display ]] && break
@@ -29,6 +32,10 @@ if [[ -z $display ]]; then
   exit 1
 fi
 
+mkdir -p "$dir/home" "$dir/runtime" "$dir/tmp"
+chmod 700 "$dir/runtime"
 unset WAYLAND_DISPLAY
-export DISPLAY=":$display" GDK_BACKEND=x11
+export DISPLAY=":$display" GDK_BACKEND=x11 HOME="$dir/home" TMPDIR="$dir/tmp" \
+  XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
+  XDG_CACHE_HOME="$dir/home/.cache" XDG_RUNTIME_DIR="$dir/runtime"
 dbus-run-session -- "$@"
