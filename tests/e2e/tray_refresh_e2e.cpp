@@ -78,7 +78,7 @@ TEST(TrayRefresh, ReplacedMenusAreFreed) {
   Finalized finalized;
   for (GtkWidget* menu : first) finalized.watch(menu);
   for (int round = 0; round < 50; ++round) {
-    (*tray)->set_menu(menu_with(12));
+    (*tray)->set_menu(menu_with(round % 2 == 0 ? 11 : 12));
     drain();
     if (round == 0) {
       for (GtkWidget* menu : live_menus()) finalized.watch(menu);
@@ -88,6 +88,27 @@ TEST(TrayRefresh, ReplacedMenusAreFreed) {
   // Freed, not only taken off the screen: nothing holds a replaced menu.
   EXPECT_EQ(finalized.watched(), 4);
   EXPECT_EQ(finalized.gone(), 4);
+  tray->reset();
+  drain();
+}
+
+// A rebuilt menu gets new item ids on the bus, and a host's click on the ids
+// it read just before would be lost; so the same menu again keeps the widgets.
+TEST(TrayRefresh, TheSameMenuAgainKeepsItsWidgets) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+  NoEvents events;
+  auto tray = fw::gtk::TrayIndicator::create({"same-tray", {}, menu_with(3), {}, {}}, events);
+  ASSERT_TRUE(tray) << tray.error();
+  drain();
+  Finalized finalized;
+  for (GtkWidget* menu : live_menus()) finalized.watch(menu);
+  ASSERT_EQ(finalized.watched(), 2);
+  (*tray)->set_menu(menu_with(3));
+  drain();
+  EXPECT_EQ(finalized.gone(), 0);
+  (*tray)->set_menu(menu_with(4));
+  drain();
+  EXPECT_EQ(finalized.gone(), 2);
   tray->reset();
   drain();
 }

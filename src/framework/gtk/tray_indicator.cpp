@@ -169,6 +169,9 @@ TrayIndicator::~TrayIndicator() {
 }
 
 void TrayIndicator::set_menu(const Menu& menu) {
+  // A rebuilt menu gets new item ids on the bus, so a click a host sends for
+  // the menu it read just before would be lost: the same menu stays as it is.
+  if (menu_ && menu == shown_) return;
   GObjectPtr<GtkWidget> built = build_tray_menu(menu, on_item_activated, this);
   app_indicator_set_menu(APP_INDICATOR(indicator_.get()), GTK_MENU(built.get()));
   // The old menu may be the one whose click led here: drop it after the click.
@@ -176,6 +179,7 @@ void TrayIndicator::set_menu(const Menu& menu) {
     post_to_main_context([old = std::move(menu_)] { gtk_widget_destroy(old.get()); });
   }
   menu_ = std::move(built);
+  shown_ = menu;
 }
 
 void TrayIndicator::set_tooltip(const std::string& text) {

@@ -53,6 +53,7 @@ class TrayIndicator {
   TrayEvents& events_;
   GObjectPtr<GObject> indicator_;
   GObjectPtr<GtkWidget> menu_;
+  Menu shown_;                         // what menu_ was built from
   GtkStatusIcon* fallback_ = nullptr;  // owned by the indicator library
   SignalConnection fallback_click_;
   std::optional<std::string> tooltip_;
