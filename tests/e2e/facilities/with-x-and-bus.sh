@@ -38,4 +38,7 @@ unset WAYLAND_DISPLAY
 export DISPLAY=":$display" GDK_BACKEND=x11 HOME="$dir/home" TMPDIR="$dir/tmp" \
   XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
   XDG_CACHE_HOME="$dir/home/.cache" XDG_RUNTIME_DIR="$dir/runtime"
+# No accessibility bus: the bus would start one that outlives the test and
+# keeps its output open, so the run would only end at its time limit.
+export NO_AT_BRIDGE=1 GTK_A11Y=none AT_SPI_BUS_ADDRESS="unix:path=$dir/no-accessibility-bus"
 dbus-run-session -- "$@"
