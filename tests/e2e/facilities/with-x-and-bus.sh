@@ -10,7 +10,21 @@ done
 
 dir=$(mktemp -d)
 xvfb=
+# Services the bus started for the test (a file dialog's, say) may outlive
+# it, holding the test's output open so that its run would only end at the
+# time limit. They carry the marker in their environment, and end with it.
+end_leftovers() {
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    if tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF "ZEPRA_TEST_RUN=$dir"; then
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+  done
+}
 cleanup() {
+  end_leftovers
   if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
   rm -rf "$dir"
 }
@@ -41,4 +55,6 @@ export DISPLAY=":$display" GDK_BACKEND=x11 HOME="$dir/home" TMPDIR="$dir/tmp" \
 # No accessibility bus: the bus would start one that outlives the test and
 # keeps its output open, so the run would only end at its time limit.
 export NO_AT_BRIDGE=1 GTK_A11Y=none AT_SPI_BUS_ADDRESS="unix:path=$dir/no-accessibility-bus"
-dbus-run-session -- "$@"
+status=0
+ZEPRA_TEST_RUN="$dir" dbus-run-session -- "$@" || status=$?
+exit "$status"
