@@ -70,7 +70,9 @@ fw::Menu build_tray_menu(const TraySnapshot& snapshot) {
   return menu;
 }
 
-Status refresh_tray_menu(fw::App& app) {
+namespace {
+
+Status refresh_on_loop(fw::App& app) {
   auto* state = app.try_state<DesktopState>();
   if (!state) return fail(fw::state_not_managed_message("DesktopState"));
   // One member's lock at a time, each released before the next is taken.
@@ -86,6 +88,15 @@ Status refresh_tray_menu(fw::App& app) {
   if (!tray) return {};
   if (auto set = tray->set_menu(menu); !set) return set;
   return tray->set_tooltip(std::string(status_text(snapshot.healthy)));
+}
+
+}  // namespace
+
+// Read and shown in one step on the loop: a worker's refresh that read the
+// state before a click changed it would otherwise show the old state after
+// the click's own refresh, and keep it until the next refresh.
+Status refresh_tray_menu(fw::App& app) {
+  return app.on_loop([&app] { return refresh_on_loop(app); });
 }
 
 }  // namespace zepra::shell

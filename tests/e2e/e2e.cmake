@@ -44,3 +44,14 @@ file(GLOB ZEPRA_E2E_FRAGMENTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/
 foreach(fragment ${ZEPRA_E2E_FRAGMENTS})
   include(${fragment})
 endforeach()
+
+# The tray icon's XEmbed stand-in, and a tray host arriving after it.
+add_executable(tray_fallback_e2e e2e/tray_fallback_e2e.cpp e2e/program/tray_host.cpp)
+target_include_directories(tray_fallback_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e/program)
+target_link_libraries(tray_fallback_e2e PRIVATE zepra_test_basics zepra_framework_gtk PkgConfig::GTK3
+                      nlohmann_json::nlohmann_json GTest::gtest GTest::gtest_main zepra_warnings)
+target_compile_definitions(tray_fallback_e2e PRIVATE
+  ZEPRA_E2E_ICON="${PROJECT_SOURCE_DIR}/icons/32x32.png"
+  ZEPRA_TRAY_HOST="${CMAKE_CURRENT_SOURCE_DIR}/e2e/fake_tray_host.py")
+add_test(NAME e2e_tray_fallback COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:tray_fallback_e2e>)
+set_tests_properties(e2e_tray_fallback PROPERTIES TIMEOUT 120)

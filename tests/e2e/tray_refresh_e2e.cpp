@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <vector>
+
 #include "framework/gtk/tray_indicator.hpp"
 
 namespace zepra::e2e {
@@ -33,13 +35,36 @@ void drain() {
   }
 }
 
-// Every menu and submenu lives in a popup window of its own.
-int live_windows() {
+// Every menu and submenu lives in a popup window of its own. Other top-level
+// windows come and go on their own (the XEmbed stand-in for the tray icon
+// appears once the bus has answered that no tray host runs), so only menus count.
+std::vector<GtkWidget*> live_menus() {
+  std::vector<GtkWidget*> menus;
   GList* windows = gtk_window_list_toplevels();
-  const int count = static_cast<int>(g_list_length(windows));
+  for (GList* w = windows; w; w = w->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+    if (child && GTK_IS_MENU(child)) menus.push_back(child);
+  }
   g_list_free(windows);
-  return count;
+  return menus;
 }
+
+// Counts the given objects' finalizations. Data attached to an object is let
+// go only when the object is freed (weak references fire on destruction).
+class Finalized {
+ public:
+  void watch(GtkWidget* widget) {
+    ++watched_;
+    g_object_set_data_full(G_OBJECT(widget), "finalized-probe", this,
+                           [](gpointer self) { ++static_cast<Finalized*>(self)->gone_; });
+  }
+  int watched() const { return watched_; }
+  int gone() const { return gone_; }
+
+ private:
+  int watched_ = 0;
+  int gone_ = 0;
+};
 
 TEST(TrayRefresh, ReplacedMenusAreFreed) {
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
@@ -47,15 +72,43 @@ TEST(TrayRefresh, ReplacedMenusAreFreed) {
   auto tray = fw::gtk::TrayIndicator::create({"refresh-tray", {}, menu_with(12), {}, {}}, events);
   ASSERT_TRUE(tray) << tray.error();
   drain();
-  (*tray)->set_menu(menu_with(12));
-  drain();
-  const int settled = live_windows();
-  ASSERT_GT(settled, 0);
+  // The root menu and its one submenu.
+  const auto first = live_menus();
+  ASSERT_EQ(first.size(), 2u);
+  Finalized finalized;
+  for (GtkWidget* menu : first) finalized.watch(menu);
   for (int round = 0; round < 50; ++round) {
-    (*tray)->set_menu(menu_with(12));
+    (*tray)->set_menu(menu_with(round % 2 == 0 ? 11 : 12));
     drain();
+    if (round == 0) {
+      for (GtkWidget* menu : live_menus()) finalized.watch(menu);
+    }
   }
-  EXPECT_EQ(live_windows(), settled);
+  EXPECT_EQ(live_menus().size(), 2u);
+  // Freed, not only taken off the screen: nothing holds a replaced menu.
+  EXPECT_EQ(finalized.watched(), 4);
+  EXPECT_EQ(finalized.gone(), 4);
+  tray->reset();
+  drain();
+}
+
+// A rebuilt menu gets new item ids on the bus, and a host's click on the ids
+// it read just before would be lost; so the same menu again keeps the widgets.
+TEST(TrayRefresh, TheSameMenuAgainKeepsItsWidgets) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+  NoEvents events;
+  auto tray = fw::gtk::TrayIndicator::create({"same-tray", {}, menu_with(3), {}, {}}, events);
+  ASSERT_TRUE(tray) << tray.error();
+  drain();
+  Finalized finalized;
+  for (GtkWidget* menu : live_menus()) finalized.watch(menu);
+  ASSERT_EQ(finalized.watched(), 2);
+  (*tray)->set_menu(menu_with(3));
+  drain();
+  EXPECT_EQ(finalized.gone(), 0);
+  (*tray)->set_menu(menu_with(4));
+  drain();
+  EXPECT_EQ(finalized.gone(), 2);
   tray->reset();
   drain();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "menu_lookup.hpp"
 #include "shell/tray_menu.hpp"
 #include "shell_app.hpp"
@@ -46,6 +48,26 @@ class TrayClicks : public testing::Test {
   fw::headless::WindowRecord widget() { return *app_->backend().window_record("widget"); }
   std::unique_ptr<ShellApp> app_;
 };
+
+// A refresh asked for by a worker (the reachability monitor) reads the state
+// on the loop, in the same step that shows it: read on the worker, it could
+// come before a click's change and be shown after the click's own refresh.
+TEST_F(TrayClicks, ARefreshFromAWorkerReadsTheStateOnTheLoop) {
+  auto& backend = app_->backend();
+  backend.scripted([](auto& s) {
+    s.autostart_queries_on_loop.clear();
+    return 0;
+  });
+  Status refreshed;
+  std::thread worker([&] { refreshed = refresh_tray_menu(app_->app()); });
+  worker.join();
+  ASSERT_TRUE(refreshed) << refreshed.error();
+  click("autostart");
+  const auto on_loop = backend.scripted([](auto& s) { return s.autostart_queries_on_loop; });
+  EXPECT_EQ(on_loop, (std::vector<bool>{true, true, true}));
+  const auto menu = backend.tray_record(kTrayId)->menu;
+  EXPECT_EQ(find_entry(menu, "autostart")->text, "Autostart deaktivieren");
+}
 
 TEST_F(TrayClicks, GameStopRelaysTheEscapedNameToThePanel) {
   click("game:stop:a\"b");

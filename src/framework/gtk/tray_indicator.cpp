@@ -3,17 +3,23 @@
 #include <glib/gstdio.h>
 #include <libayatana-appindicator/app-indicator.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <variant>
 
+#include "framework/gtk/facilities/runtime_folder.hpp"
 #include "framework/gtk/main_context.hpp"
 #include "framework/gtk/tray_icon_events.hpp"
 #include "framework/gtk/tray_menu_view.hpp"
+#include "support/os_error.hpp"
 
 namespace zepra::fw::gtk {
 
 namespace {
 
 constexpr const char* kOwnerKey = "zepra-tray-owner";
+constexpr const char* kThemePathKey = "zepra-tray-theme-path";
+constexpr const char* kIconNameKey = "zepra-tray-icon-name";
 constexpr const char* kFallbackIconName = "application-x-executable";
 
 // The indicator library's fallback hooks, wrapped so the status icon it makes
@@ -25,7 +31,33 @@ TrayIndicator* owner_of(AppIndicator* indicator) {
   return static_cast<TrayIndicator*>(g_object_get_data(G_OBJECT(indicator), kOwnerKey));
 }
 
+// The library's fallback walks past the end of the icon theme's search path
+// whenever the indicator carries a theme path of its own. So while it falls
+// back, the indicator names the icon file itself (which the fallback loads
+// directly) and has no theme path; the path and name come back for a host.
+void point_at_icon_file(AppIndicator* indicator) {
+  const char* dir = app_indicator_get_icon_theme_path(indicator);
+  if (!dir) return;
+  std::string theme_path = dir;
+  std::string name = app_indicator_get_icon(indicator);
+  app_indicator_set_icon_theme_path(indicator, nullptr);
+  app_indicator_set_icon_full(indicator, (theme_path + "/" + name + ".png").c_str(), nullptr);
+  g_object_set_data_full(G_OBJECT(indicator), kThemePathKey, g_strdup(theme_path.c_str()), g_free);
+  g_object_set_data_full(G_OBJECT(indicator), kIconNameKey, g_strdup(name.c_str()), g_free);
+}
+
+void point_at_theme(AppIndicator* indicator) {
+  auto* dir = static_cast<const char*>(g_object_get_data(G_OBJECT(indicator), kThemePathKey));
+  auto* name = static_cast<const char*>(g_object_get_data(G_OBJECT(indicator), kIconNameKey));
+  if (!dir || !name) return;
+  app_indicator_set_icon_full(indicator, name, nullptr);
+  app_indicator_set_icon_theme_path(indicator, dir);
+  g_object_set_data(G_OBJECT(indicator), kThemePathKey, nullptr);
+  g_object_set_data(G_OBJECT(indicator), kIconNameKey, nullptr);
+}
+
 GtkStatusIcon* fallback(AppIndicator* indicator) {
+  point_at_icon_file(indicator);
   GtkStatusIcon* icon = parent_fallback ? parent_fallback(indicator) : nullptr;
   if (TrayIndicator* owner = owner_of(indicator); owner && icon) owner->adopt_fallback(icon);
   return icon;
@@ -34,6 +66,8 @@ GtkStatusIcon* fallback(AppIndicator* indicator) {
 void unfallback(AppIndicator* indicator, GtkStatusIcon* icon) {
   if (TrayIndicator* owner = owner_of(indicator)) owner->drop_fallback();
   if (parent_unfallback) parent_unfallback(indicator, icon);
+  // Only now: the status icon follows every icon change until it is gone.
+  point_at_theme(indicator);
 }
 
 GType indicator_type() {
@@ -50,19 +84,47 @@ GType indicator_type() {
   return type;
 }
 
-// Writes the icon into a private folder the indicator is pointed at, since a
-// StatusNotifier host reads icons by name from a theme path.
-Result<std::string> write_icon(const std::vector<std::uint8_t>& png, const std::string& dir,
-                               const std::string& name) {
-  const std::string path = dir + "/" + name + ".png";
+// A StatusNotifier host reads the icon by name from a theme path, so the icon
+// is a file. It lives in the user's runtime folder under a name taken from its
+// content: every run with the same icon reuses it, since the program may end
+// without tidying up, and a changed icon never meets a host's cached image.
+Result<std::string> icon_folder() {
+  auto runtime = private_runtime_folder("zepra-tray");
+  if (!runtime) return fail("tray icon: " + runtime.error());
+  const std::string dir = (*runtime / "zepra-tray").string();
+  if (g_mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    return fail("tray icon: cannot create " + dir + ": " + support::os_error_text(errno));
+  }
+  return dir;
+}
+
+std::string icon_name_for(const std::vector<std::uint8_t>& png) {
+  gchar* sum = g_compute_checksum_for_data(G_CHECKSUM_SHA256, png.data(), png.size());
+  std::string name = std::string("zepra-tray-") + std::string(sum).substr(0, 16);
+  g_free(sum);
+  return name;
+}
+
+bool holds(const std::string& path, const std::vector<std::uint8_t>& png) {
+  gchar* contents = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) return false;
+  const bool same = length == png.size() && std::equal(png.begin(), png.end(), contents);
+  g_free(contents);
+  return same;
+}
+
+Status write_icon(const std::vector<std::uint8_t>& png, const std::string& path) {
+  if (holds(path, png)) return {};
   GError* error = nullptr;
+  // Written aside and renamed into place, so a second instance never sees half a file.
   if (!g_file_set_contents(path.c_str(), reinterpret_cast<const char*>(png.data()),
                            static_cast<gssize>(png.size()), &error)) {
     std::string text = error ? error->message : "cannot write the icon";
     if (error) g_error_free(error);
     return fail("tray icon: " + text);
   }
-  return path;
+  return {};
 }
 
 }  // namespace
@@ -74,26 +136,22 @@ Result<std::unique_ptr<TrayIndicator>> TrayIndicator::create(const TrayIconDefin
                                                              TrayEvents& events) {
   std::unique_ptr<TrayIndicator> tray(new TrayIndicator(definition.id, events));
   std::string icon_name = kFallbackIconName;
+  std::string icon_dir;
   if (!definition.icon_png.empty()) {
-    GError* error = nullptr;
-    gchar* dir = g_dir_make_tmp("zepra-tray-XXXXXX", &error);
-    if (!dir) {
-      std::string text = error ? error->message : "no temporary folder";
-      if (error) g_error_free(error);
-      return fail("tray icon: " + text);
-    }
-    tray->icon_dir_ = dir;
-    g_free(dir);
-    icon_name = "zepra-tray-icon";
-    if (auto written = write_icon(definition.icon_png, tray->icon_dir_, icon_name); !written) {
+    auto dir = icon_folder();
+    if (!dir) return fail(dir.error());
+    icon_dir = *dir;
+    icon_name = icon_name_for(definition.icon_png);
+    if (auto written = write_icon(definition.icon_png, icon_dir + "/" + icon_name + ".png");
+        !written) {
       return fail(written.error());
     }
   }
 
   tray->indicator_ = GObjectPtr<GObject>::adopt(static_cast<GObject*>(
       g_object_new(indicator_type(), "id", definition.id.c_str(), "category", "ApplicationStatus",
-                   "icon-theme-path", tray->icon_dir_.empty() ? nullptr : tray->icon_dir_.c_str(),
-                   "icon-name", icon_name.c_str(), nullptr)));
+                   "icon-theme-path", icon_dir.empty() ? nullptr : icon_dir.c_str(), "icon-name",
+                   icon_name.c_str(), nullptr)));
   auto* indicator = APP_INDICATOR(tray->indicator_.get());
   g_object_set_data(G_OBJECT(indicator), kOwnerKey, tray.get());
   app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
@@ -110,13 +168,12 @@ TrayIndicator::~TrayIndicator() {
   }
   indicator_ = {};
   if (menu_) gtk_widget_destroy(menu_.get());
-  if (!icon_dir_.empty()) {
-    g_remove((icon_dir_ + "/zepra-tray-icon.png").c_str());
-    g_rmdir(icon_dir_.c_str());
-  }
 }
 
 void TrayIndicator::set_menu(const Menu& menu) {
+  // A rebuilt menu gets new item ids on the bus, so a click a host sends for
+  // the menu it read just before would be lost: the same menu stays as it is.
+  if (menu_ && menu == shown_) return;
   GObjectPtr<GtkWidget> built = build_tray_menu(menu, on_item_activated, this);
   app_indicator_set_menu(APP_INDICATOR(indicator_.get()), GTK_MENU(built.get()));
   // The old menu may be the one whose click led here: drop it after the click.
@@ -124,6 +181,7 @@ void TrayIndicator::set_menu(const Menu& menu) {
     post_to_main_context([old = std::move(menu_)] { gtk_widget_destroy(old.get()); });
   }
   menu_ = std::move(built);
+  shown_ = menu;
 }
 
 void TrayIndicator::set_tooltip(const std::string& text) {
@@ -132,6 +190,12 @@ void TrayIndicator::set_tooltip(const std::string& text) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   if (fallback_) gtk_status_icon_set_tooltip_text(fallback_, text.c_str());
   G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+std::optional<std::string> TrayIndicator::icon_theme_path() const {
+  const char* path = app_indicator_get_icon_theme_path(APP_INDICATOR(indicator_.get()));
+  if (!path) return std::nullopt;
+  return path;
 }
 
 void TrayIndicator::adopt_fallback(GtkStatusIcon* icon) {

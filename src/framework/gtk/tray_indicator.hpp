@@ -45,6 +45,11 @@ class TrayIndicator {
   void adopt_fallback(GtkStatusIcon* icon);
   void drop_fallback();
 
+  // For checks: the XEmbed status icon while it stands in, and the folder a
+  // host is pointed at for the icon (none while the stand-in shows it).
+  GtkStatusIcon* fallback_icon() const { return fallback_; }
+  std::optional<std::string> icon_theme_path() const;
+
  private:
   TrayIndicator(std::string id, TrayEvents& events);
   static void on_item_activated(GtkMenuItem* item, gpointer self);
@@ -52,9 +57,9 @@ class TrayIndicator {
 
   std::string id_;
   TrayEvents& events_;
-  std::string icon_dir_;  // private folder holding the icon file; removed at the end
   GObjectPtr<GObject> indicator_;
   GObjectPtr<GtkWidget> menu_;
+  Menu shown_;                         // what menu_ was built from
   GtkStatusIcon* fallback_ = nullptr;  // owned by the indicator library
   SignalConnection fallback_press_;
   SignalConnection fallback_release_;

@@ -58,6 +58,7 @@ struct Scripted {
   std::optional<std::string> autostart_query_error;
   std::optional<std::string> autostart_change_error;
   std::vector<std::string> autostart_calls;
+  std::vector<bool> autostart_queries_on_loop;  // per is_enabled call
   // Notifications.
   std::vector<Notification> notifications;
   std::optional<std::string> notify_error;

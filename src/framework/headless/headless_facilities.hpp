@@ -24,8 +24,10 @@ class FakeAutostart final : public Autostart {
  public:
   explicit FakeAutostart(HeadlessBackend& b) : b_(b) {}
   Result<bool> is_enabled() override {
-    return b_.scripted([](Scripted& s) -> Result<bool> {
+    const bool on_loop = b_.is_loop_thread();
+    return b_.scripted([on_loop](Scripted& s) -> Result<bool> {
       s.autostart_calls.push_back("is_enabled");
+      s.autostart_queries_on_loop.push_back(on_loop);
       if (s.autostart_query_error) return fail(*s.autostart_query_error);
       return s.autostart_enabled;
     });

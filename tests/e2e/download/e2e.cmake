@@ -27,7 +27,7 @@ add_dependencies(download_e2e zepra_control_center_localhost)
 add_test(NAME e2e_download
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-private-network ${ZEPRA_XVFB_RUNNER}
           $<TARGET_FILE:download_e2e>)
-set_tests_properties(e2e_download PROPERTIES TIMEOUT 60)
+set_tests_properties(e2e_download PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
 
 # A panel cookie across two runs of the same program, in the same network.
 add_executable(cookie_e2e
@@ -42,4 +42,4 @@ add_dependencies(cookie_e2e zepra_control_center_localhost)
 add_test(NAME e2e_cookies
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-private-network ${ZEPRA_XVFB_RUNNER}
           $<TARGET_FILE:cookie_e2e>)
-set_tests_properties(e2e_cookies PROPERTIES TIMEOUT 90)
+set_tests_properties(e2e_cookies PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)

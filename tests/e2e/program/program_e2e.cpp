@@ -139,6 +139,7 @@ TEST_F(Program, CloseRequestHidesMainAndTheProgramLivesOn) {
 }
 
 TEST_F(Program, TrayQuitEndsWithStatusZero) {
+  const auto temp_before = temp_entries();
   ASSERT_EQ(start_ready({"--minimized"}), "");
 
   const auto clicked = host_->click("Beenden");
@@ -149,6 +150,14 @@ TEST_F(Program, TrayQuitEndsWithStatusZero) {
   ASSERT_TRUE(status) << "still running after the quit";
   EXPECT_TRUE(status->exited) << "ended by signal " << status->code;
   EXPECT_EQ(status->code, 0);
+  // The process ends without tidying up: it leaves nothing in the temp folder,
+  // and the tray icon, one file, in the runtime folder for the next run to reuse.
+  EXPECT_EQ(temp_entries(), temp_before);
+  std::vector<std::string> icons;
+  for (const auto& e : std::filesystem::directory_iterator(runtime_folder() / "zepra-tray")) {
+    icons.push_back(e.path().extension().string());
+  }
+  EXPECT_EQ(icons, std::vector<std::string>{".png"});
 }
 
 TEST_F(Program, TrayAutostartEntrySwitchesTheLoginEntry) {
@@ -194,6 +203,7 @@ TEST_F(Program, AStartWithoutADisplayEndsWith101AndSaysWhy) {
 
 TEST_F(Program, ShortcutHeldByAnotherClientFailsTheStartWith101) {
   ASSERT_TRUE(x_.grab_ctrl_alt("d")) << "the display already had Ctrl+Alt+D grabbed";
+  const auto temp_before = temp_entries();
 
   start_tray_host();
   start_program({"--minimized"});
@@ -210,6 +220,7 @@ TEST_F(Program, ShortcutHeldByAnotherClientFailsTheStartWith101) {
       output.substr(at + prefix.size(), output.find('\n', at) - at - prefix.size());
   EXPECT_FALSE(reason.empty()) << output;
   std::printf("the refused start said: %s%s\n", prefix.c_str(), reason.c_str());
+  EXPECT_EQ(temp_entries(), temp_before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,16 @@ void ProgramTest::TearDown() {
   host_.reset();
   testing::end_orphans(5s);
   scratch_.reset();
+}
+
+std::vector<std::string> ProgramTest::temp_entries() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder_.parent_path(), ec)) {
+    if (e.path() != folder_) names.push_back(e.path().filename().string());
+  }
+  std::ranges::sort(names);
+  return names;
 }
 
 ChildSpec ProgramTest::program_spec(const std::vector<std::string>& args,

@@ -49,6 +49,9 @@ class ProgramTest : public ::testing::Test {
 
   std::string program_output() const;
   std::filesystem::path config_home() const { return folder_ / "config"; }
+  std::filesystem::path runtime_folder() const { return folder_ / "runtime"; }
+  // What the temp folder holds besides this test's own folder.
+  std::vector<std::string> temp_entries() const;
 
   XClient x_;
   std::unique_ptr<TrayHost> host_;
