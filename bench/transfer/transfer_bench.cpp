@@ -115,7 +115,7 @@ int throughput(const char* self) {
   const std::string big_url = (*server)->url("big.bin");
   const std::string up_url = (*server)->url("up.bin");
 
-  auto state = std::make_shared<shell::DesktopState>();
+  auto state = std::make_shared<state::DesktopState>();
   auto started =
       fw::headless::Harness::start(fw::Builder().manage(state), fw::headless::test_context());
   if (!started) {
@@ -216,7 +216,7 @@ struct LoopApp {
 int memory(bool recording, const std::string& url, const std::string& ca_file,
            const fs::path& dir) {
   support::testing::set_extra_trusted_ca_pem(read_text(ca_file));
-  auto state = std::make_shared<shell::DesktopState>();
+  auto state = std::make_shared<state::DesktopState>();
   std::unique_ptr<fw::headless::Harness> harness;
   LoopApp own;
   fw::App* app = nullptr;

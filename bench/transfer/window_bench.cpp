@@ -79,7 +79,7 @@ class Mailbox {
 struct Bench {
   fs::path dir;
   std::unique_ptr<NginxServer> server;
-  std::shared_ptr<shell::DesktopState> state = std::make_shared<shell::DesktopState>();
+  std::shared_ptr<state::DesktopState> state = std::make_shared<state::DesktopState>();
   Mailbox mail;
   services::TransferSettings settings;
   fs::path upload_source;

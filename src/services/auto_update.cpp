@@ -34,7 +34,7 @@ Result<PassEnd> update_steps(fw::App& app) {
 }
 
 PassEnd run_pass(fw::App& app) {
-  auto& state = app.state<shell::DesktopState>();
+  auto& state = app.state<state::DesktopState>();
   // A manual check is running: this pass is skipped without a word.
   if (!state.try_begin_update()) return PassEnd::kGoOn;
   auto end = update_steps(app);

@@ -25,7 +25,7 @@ using support::HttpResponseHead;
 // the thread that sends the request.
 class Download {
  public:
-  Download(fw::App& app, shell::DesktopState& state, std::string id, std::string name,
+  Download(fw::App& app, state::DesktopState& state, std::string id, std::string name,
            std::uint64_t size, fs::path folder)
       : app_(app),
         state_(state),
@@ -118,18 +118,18 @@ class Download {
   }
 
   fw::App& app_;
-  shell::DesktopState& state_;
+  state::DesktopState& state_;
   std::string name_;
   std::uint64_t size_;
   fs::path folder_;
-  shell::TransferProgress progress_;
+  state::TransferProgress progress_;
   std::stop_source token_;
   bool registered_ = false;
   std::optional<ReservedTarget> reserved_;
   std::optional<std::string> failure_;  // what a handler ended the request with
 };
 
-Result<std::string> run_download(fw::App& app, shell::DesktopState& state,
+Result<std::string> run_download(fw::App& app, state::DesktopState& state,
                                  const TransferSettings& settings, const std::string& id,
                                  const std::string& url, const std::string& name,
                                  std::uint64_t size) {
@@ -161,14 +161,14 @@ Result<std::string> run_download(fw::App& app, shell::DesktopState& state,
 
 }  // namespace
 
-Result<std::string> download_file(fw::App& app, shell::DesktopState& state,
+Result<std::string> download_file(fw::App& app, state::DesktopState& state,
                                   const TransferSettings& settings, const std::string& id,
                                   const std::string& url, const std::string& name,
                                   std::uint64_t size) {
   return run_download(app, state, settings, id, url, name, size);
 }
 
-Result<std::string> download_file(fw::App& app, shell::DesktopState& state, const std::string& id,
+Result<std::string> download_file(fw::App& app, state::DesktopState& state, const std::string& id,
                                   const std::string& url, const std::string& name,
                                   std::uint64_t size) {
   return run_download(app, state, default_transfer_settings(), id, url, name, size);

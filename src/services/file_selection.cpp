@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 struct PickedFile {
   std::string path;
-  shell::SelectedFile listed;
+  state::SelectedFile listed;
 };
 
 // Only regular files are listed: folders, pipes, sockets and devices are left out, since
@@ -42,7 +42,7 @@ Result<std::vector<PickedFile>> look_at(const std::vector<fs::path>& chosen) {
 
 }  // namespace
 
-Result<fw::Json> select_upload_files(fw::App& app, shell::DesktopState& state) {
+Result<fw::Json> select_upload_files(fw::App& app, state::DesktopState& state) {
   auto answer =
       app.file_dialog().pick_files({.title = {}, .multiple = true}, app.runtime().shutdown_token());
   if (!answer) return fail(answer.error());
@@ -58,10 +58,10 @@ Result<fw::Json> select_upload_files(fw::App& app, shell::DesktopState& state) {
   });
   if (!picked) return fail(picked.error());
 
-  std::vector<shell::SelectedFile> listed;
+  std::vector<state::SelectedFile> listed;
   listed.reserve(picked->size());
   for (auto& file : *picked) listed.push_back(std::move(file.listed));
-  return shell::to_json(listed);
+  return state::to_json(listed);
 }
 
 }  // namespace zepra::services

@@ -40,15 +40,15 @@ Status run_reachability_monitor(fw::App& app, std::stop_token stop,
                                 const MonitorSettings& settings) {
   auto client = support::HttpClient::create({.timeout = settings.timeout});
   if (!client) return fail(kNoClient);
-  auto& state = app.state<shell::DesktopState>();
+  auto& state = app.state<state::DesktopState>();
   std::optional<bool> last_reachable;  // not yet known until the first probe
 
   do {
     const bool healthy = probe(*client, settings.health_address, stop);
     if (stop.stop_requested()) break;
     state.server_status.set({.healthy = healthy, .detail = healthy ? kReachable : kUnreachable});
-    const shell::ServerStatus stored = state.server_status.get();
-    (void)app.emit("server-status", shell::to_json(stored));
+    const state::ServerStatus stored = state.server_status.get();
+    (void)app.emit("server-status", state::to_json(stored));
     if (settings.status_stored) settings.status_stored(app);
     if (last_reachable == true && !healthy) notify(app, kWentDown);
     if (last_reachable == false && healthy) notify(app, kCameBack);

@@ -2,7 +2,7 @@
 
 namespace zepra::services {
 
-Status native_notify(fw::App& app, shell::DesktopState& state, const std::string& id,
+Status native_notify(fw::App& app, state::DesktopState& state, const std::string& id,
                      const std::string& title, const std::string& body) {
   if (id.empty() || title.empty()) return {};
   // The set's lock is taken twice, briefly, and never while showing.

@@ -8,7 +8,7 @@
 
 namespace zepra::services {
 
-Status native_notify(fw::App& app, shell::DesktopState& state, const std::string& id,
+Status native_notify(fw::App& app, state::DesktopState& state, const std::string& id,
                      const std::string& title, const std::string& body);
 
 }  // namespace zepra::services

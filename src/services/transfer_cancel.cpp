@@ -2,7 +2,7 @@
 
 namespace zepra::services {
 
-void cancel_transfer(shell::DesktopState& state, const std::string& id) {
+void cancel_transfer(state::DesktopState& state, const std::string& id) {
   state.cancel_transfer(id);
 }
 

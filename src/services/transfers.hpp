@@ -22,19 +22,19 @@ struct TransferSettings {
 TransferSettings default_transfer_settings();
 
 // Task commands: they block their worker until done.
-Result<fw::Json> select_upload_files(fw::App& app, shell::DesktopState& state);
-Status upload_file(fw::App& app, shell::DesktopState& state, const std::string& id,
+Result<fw::Json> select_upload_files(fw::App& app, state::DesktopState& state);
+Status upload_file(fw::App& app, state::DesktopState& state, const std::string& id,
                    const std::string& selection_id, const std::string& url);
-Result<std::string> download_file(fw::App& app, shell::DesktopState& state, const std::string& id,
+Result<std::string> download_file(fw::App& app, state::DesktopState& state, const std::string& id,
                                   const std::string& url, const std::string& name,
                                   std::uint64_t size);
 // Loop command.
-void cancel_transfer(shell::DesktopState& state, const std::string& id);
+void cancel_transfer(state::DesktopState& state, const std::string& id);
 
 // The same with the settings given.
-Status upload_file(fw::App& app, shell::DesktopState& state, const TransferSettings& settings,
+Status upload_file(fw::App& app, state::DesktopState& state, const TransferSettings& settings,
                    const std::string& id, const std::string& selection_id, const std::string& url);
-Result<std::string> download_file(fw::App& app, shell::DesktopState& state,
+Result<std::string> download_file(fw::App& app, state::DesktopState& state,
                                   const TransferSettings& settings, const std::string& id,
                                   const std::string& url, const std::string& name,
                                   std::uint64_t size);

@@ -32,7 +32,7 @@ Result<Outcome> update_steps(fw::App& app) {
 
 }  // namespace
 
-Result<std::string> check_for_updates(fw::App& app, shell::DesktopState& state) {
+Result<std::string> check_for_updates(fw::App& app, state::DesktopState& state) {
   if (!state.try_begin_update()) return fail(std::string(update_text::kAlreadyRunning));
   // Taken now: once the installer has started, the application is going away.
   const std::stop_token shutdown = app.runtime().shutdown_token();

@@ -10,7 +10,7 @@
 namespace zepra::services {
 
 // Task command: the outcome message, or the failure text.
-Result<std::string> check_for_updates(fw::App& app, shell::DesktopState& state);
+Result<std::string> check_for_updates(fw::App& app, state::DesktopState& state);
 // The automatic update task: 20 s after start, then 21600 s after each pass.
 void run_auto_update(fw::App& app, std::stop_token stop);
 

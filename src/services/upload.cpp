@@ -35,7 +35,7 @@ std::expected<support::HttpResponseHead, support::HttpError> send_upload(
 
 }  // namespace
 
-Status upload_file(fw::App& app, shell::DesktopState& state, const TransferSettings& settings,
+Status upload_file(fw::App& app, state::DesktopState& state, const TransferSettings& settings,
                    const std::string& id, const std::string& selection_id, const std::string& url) {
   auto address = validate_transfer_url(url, settings.panel_host);
   if (!address) return fail(address.error());
@@ -50,7 +50,7 @@ Status upload_file(fw::App& app, shell::DesktopState& state, const TransferSetti
 
   std::stop_source token;
   state.register_transfer(id, token);
-  shell::TransferProgress progress{.id = id,
+  state::TransferProgress progress{.id = id,
                                    .name = *name,
                                    .direction = "upload",
                                    .transferred = 0,
@@ -82,7 +82,7 @@ Status upload_file(fw::App& app, shell::DesktopState& state, const TransferSetti
   return {};
 }
 
-Status upload_file(fw::App& app, shell::DesktopState& state, const std::string& id,
+Status upload_file(fw::App& app, state::DesktopState& state, const std::string& id,
                    const std::string& selection_id, const std::string& url) {
   return upload_file(app, state, default_transfer_settings(), id, selection_id, url);
 }

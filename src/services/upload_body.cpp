@@ -8,7 +8,7 @@
 
 namespace zepra::services {
 
-UploadBody::UploadBody(fw::App& app, shell::TransferProgress progress, TransferFile& file,
+UploadBody::UploadBody(fw::App& app, state::TransferProgress progress, TransferFile& file,
                        std::stop_token cancelled)
     : app_(app), progress_(std::move(progress)), file_(file), cancelled_(std::move(cancelled)) {}
 

@@ -19,7 +19,7 @@ class UploadBody {
  public:
   static constexpr std::size_t kUploadPieceBytes = 4096;
 
-  UploadBody(fw::App& app, shell::TransferProgress progress, TransferFile& file,
+  UploadBody(fw::App& app, state::TransferProgress progress, TransferFile& file,
              std::stop_token cancelled);
 
   // How many bytes of `buf` now hold the next part of the file; 0 at its end. A cancel
@@ -31,7 +31,7 @@ class UploadBody {
   Result<std::size_t> next_piece(std::span<std::byte> piece);
 
   fw::App& app_;
-  shell::TransferProgress progress_;
+  state::TransferProgress progress_;
   TransferFile& file_;
   std::stop_token cancelled_;
 };

@@ -14,7 +14,7 @@ fw::Builder make_builder(std::vector<std::string> args, std::shared_ptr<fw::Cloc
 fw::Builder make_builder(std::vector<std::string> args, std::shared_ptr<fw::Clock> clock,
                          BackgroundTasks tasks) {
   fw::Builder builder;
-  builder.manage(std::make_shared<DesktopState>());
+  builder.manage(std::make_shared<state::DesktopState>());
   builder.single_instance({&handle_second_instance})
       .autostart({{std::string(kMinimizedFlag)}})
       .file_dialog()

@@ -20,8 +20,8 @@ class CommandArgs {
   Result<std::string> text(std::string_view key) const;
   Result<bool> boolean(std::string_view key) const;
   Result<std::uint64_t> u64(std::string_view key) const;
-  Result<std::vector<OperationProgress>> operations(std::string_view key) const;
-  Result<std::vector<GameEntry>> games(std::string_view key) const;
+  Result<std::vector<state::OperationProgress>> operations(std::string_view key) const;
+  Result<std::vector<state::GameEntry>> games(std::string_view key) const;
 
  private:
   template <class T, class Reader>

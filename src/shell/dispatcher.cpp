@@ -45,8 +45,8 @@ std::optional<std::array<std::string, N>> text_args(Invocation& call,
   return out;
 }
 
-DesktopState* supplied_state(App& app, Invocation& call) {
-  auto* state = app.try_state<DesktopState>();
+state::DesktopState* supplied_state(App& app, Invocation& call) {
+  auto* state = app.try_state<state::DesktopState>();
   if (!state) call.responder.reject(fw::state_not_managed_message("DesktopState"));
   return state;
 }
@@ -62,7 +62,7 @@ void answer(Invocation& call, const Status& result) {
 template <class T>
 void answer(Invocation& call, const Result<T>& result) {
   if (result) {
-    call.responder.resolve(Json(*result));
+    call.responder.resolve(fw::Json(*result));
   } else {
     call.responder.reject(result.error());
   }

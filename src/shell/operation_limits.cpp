@@ -12,7 +12,8 @@ void cut(std::string& text, std::size_t max_bytes) {
 }
 }  // namespace
 
-std::vector<OperationProgress> apply_operation_limits(std::vector<OperationProgress> operations) {
+std::vector<state::OperationProgress> apply_operation_limits(
+    std::vector<state::OperationProgress> operations) {
   if (operations.size() > kMaxOperations) operations.resize(kMaxOperations);
   for (auto& op : operations) {
     op.percent = std::min(op.percent, kMaxPercent);

@@ -16,6 +16,7 @@ inline constexpr std::size_t kMaxCurrentBytes = 160;
 
 // What "sync_operations" keeps of a page's list: the first 20, percent at most
 // 100, display texts cut to their byte limits without splitting a character.
-std::vector<OperationProgress> apply_operation_limits(std::vector<OperationProgress> operations);
+std::vector<state::OperationProgress> apply_operation_limits(
+    std::vector<state::OperationProgress> operations);
 
 }  // namespace zepra::shell

@@ -5,16 +5,16 @@
 
 namespace zepra::shell {
 
-Json current_status(DesktopState& state) {
+fw::Json current_status(state::DesktopState& state) {
   return to_json(state.server_status.get());
 }
 
-Json current_operations(DesktopState& state) {
+fw::Json current_operations(state::DesktopState& state) {
   return to_json(state.operations.get());
 }
 
-Status sync_operations(fw::App& app, DesktopState& state,
-                       std::vector<OperationProgress> operations) {
+Status sync_operations(fw::App& app, state::DesktopState& state,
+                       std::vector<state::OperationProgress> operations) {
   auto kept = apply_operation_limits(std::move(operations));
   state.operations.set(kept);
   // Stored before the event, so a page reacting to it reads the new list.
@@ -22,7 +22,7 @@ Status sync_operations(fw::App& app, DesktopState& state,
   return refresh_tray_menu(app);
 }
 
-Status sync_tray(fw::App& app, DesktopState& state, std::vector<GameEntry> games) {
+Status sync_tray(fw::App& app, state::DesktopState& state, std::vector<state::GameEntry> games) {
   state.games.set(std::move(games));
   return refresh_tray_menu(app);
 }

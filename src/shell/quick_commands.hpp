@@ -12,13 +12,13 @@ namespace zepra::shell {
 inline constexpr const char* kOperationProgressEvent = "operation-progress";
 
 // The commands whose bodies are the dispatcher's own.
-Json current_status(DesktopState& state);
-Json current_operations(DesktopState& state);
+fw::Json current_status(state::DesktopState& state);
+fw::Json current_operations(state::DesktopState& state);
 // Stores the list after its limits, emits "operation-progress", refreshes the
 // tray; a failed emission or refresh fails, with the list already stored.
-Status sync_operations(fw::App& app, DesktopState& state,
-                       std::vector<OperationProgress> operations);
+Status sync_operations(fw::App& app, state::DesktopState& state,
+                       std::vector<state::OperationProgress> operations);
 // Stores the whole list (the tray shows the first 12), refreshes the tray.
-Status sync_tray(fw::App& app, DesktopState& state, std::vector<GameEntry> games);
+Status sync_tray(fw::App& app, state::DesktopState& state, std::vector<state::GameEntry> games);
 
 }  // namespace zepra::shell

@@ -16,7 +16,7 @@ constexpr std::string_view kGameActionCall =
     "window.zepraDesktopGameAction && window.zepraDesktopGameAction(";
 
 std::string js_string(const std::string& text) {
-  return to_json_text(Json(text));
+  return state::to_json_text(fw::Json(text));
 }
 
 void eval_in_main(fw::App& app, const std::string& script) {
@@ -32,7 +32,7 @@ void toggle_autostart(fw::App& app) {
 }
 
 void quit(fw::App& app) {
-  if (auto* state = app.try_state<DesktopState>()) state->quitting.set(true);
+  if (auto* state = app.try_state<state::DesktopState>()) state->quitting.set(true);
   app.exit(0);
 }
 

@@ -12,7 +12,7 @@ fw::MenuItem entry(std::string_view id, std::string_view text, bool enabled = tr
   return {fw::MenuEntry{std::string(id), std::string(text), enabled}};
 }
 
-fw::MenuItem game_submenu(const GameEntry& game) {
+fw::MenuItem game_submenu(const state::GameEntry& game) {
   const bool running = is_running_state(game.state);
   const auto id = [&](std::string_view action) {
     return std::string(tray_ids::kGamePrefix) + std::string(action) + ":" + game.name;
@@ -73,7 +73,7 @@ fw::Menu build_tray_menu(const TraySnapshot& snapshot) {
 namespace {
 
 Status refresh_on_loop(fw::App& app) {
-  auto* state = app.try_state<DesktopState>();
+  auto* state = app.try_state<state::DesktopState>();
   if (!state) return fail(fw::state_not_managed_message("DesktopState"));
   // One member's lock at a time, each released before the next is taken.
   TraySnapshot snapshot;

@@ -30,7 +30,7 @@ void handle_window_event(fw::App& app, fw::WindowEventContext& context) {
   const auto& event = context.event();
   if (event.kind != fw::WindowEvent::Kind::CloseRequested) return;
   if (event.label == kMainWindow) {
-    auto* state = app.try_state<DesktopState>();
+    auto* state = app.try_state<state::DesktopState>();
     if (state && state->quitting.get()) return;  // the quit lets "main" close
   } else if (event.label != kWidgetWindow) {
     return;

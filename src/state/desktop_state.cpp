@@ -1,6 +1,6 @@
 #include "state/desktop_state.hpp"
 
-namespace zepra::shell {
+namespace zepra::state {
 
 bool DesktopState::try_begin_update() {
   return update_running.with([](bool& running) {
@@ -58,4 +58,4 @@ void DesktopState::remember_notified(const std::string& id) {
   });
 }
 
-}  // namespace zepra::shell
+}  // namespace zepra::state

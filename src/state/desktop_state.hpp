@@ -12,7 +12,7 @@
 
 #include "state/records.hpp"
 
-namespace zepra::shell {
+namespace zepra::state {
 
 // One value behind its own lock; never held across I/O. Readers copy.
 template <class T>
@@ -80,4 +80,4 @@ class DesktopState {
   void remember_notified(const std::string& id);
 };
 
-}  // namespace zepra::shell
+}  // namespace zepra::state

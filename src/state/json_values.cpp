@@ -1,6 +1,6 @@
 #include "state/json_values.hpp"
 
-namespace zepra::shell {
+namespace zepra::state {
 
 std::string describe_json(const Json& value) {
   switch (value.type()) {
@@ -102,4 +102,4 @@ Result<std::optional<std::uint64_t>> read_optional_whole(const Json& value, std:
   return std::optional<std::uint64_t>(*n);
 }
 
-}  // namespace zepra::shell
+}  // namespace zepra::state

@@ -12,7 +12,7 @@
 #include "framework/json.hpp"
 #include "support/result.hpp"
 
-namespace zepra::shell {
+namespace zepra::state {
 
 using Json = fw::Json;
 
@@ -41,4 +41,4 @@ Result<std::uint64_t> read_whole(const Json& value, std::uint64_t max, std::stri
 Result<std::optional<std::uint64_t>> read_optional_whole(const Json& value, std::uint64_t max,
                                                          std::string_view type_name);
 
-}  // namespace zepra::shell
+}  // namespace zepra::state

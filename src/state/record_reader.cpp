@@ -6,7 +6,7 @@
 #include "state/records.hpp"
 #include "state/texts.hpp"
 
-namespace zepra::shell {
+namespace zepra::state {
 
 namespace {
 
@@ -187,4 +187,4 @@ Result<ServerStatus> read_server_status(const Json& value) {
   return from_object(value, kServerStatusFields, kServerStatusRecord);
 }
 
-}  // namespace zepra::shell
+}  // namespace zepra::state

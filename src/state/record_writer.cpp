@@ -1,6 +1,6 @@
 #include "state/records.hpp"
 
-namespace zepra::shell {
+namespace zepra::state {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::string serialize_selected_file(const SelectedFile& value) {
   return to_json_text(to_json(value));
 }
 
-}  // namespace zepra::shell
+}  // namespace zepra::state

@@ -8,7 +8,7 @@
 #include "framework/json.hpp"
 #include "support/result.hpp"
 
-namespace zepra::shell {
+namespace zepra::state {
 
 using Json = fw::Json;
 
@@ -99,4 +99,4 @@ inline Result<std::vector<GameEntry>> read_games(const Json& value) {
 // Only for code that reads its own "server-status" payloads back (tests, tools).
 Result<ServerStatus> read_server_status(const Json& value);
 
-}  // namespace zepra::shell
+}  // namespace zepra::state

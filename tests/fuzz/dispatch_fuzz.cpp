@@ -72,7 +72,7 @@ class Target {
   }
 
   void check_stored_operations() {
-    const auto ops = harness_->app().state<shell::DesktopState>().operations.get();
+    const auto ops = harness_->app().state<zepra::state::DesktopState>().operations.get();
     if (ops.size() > shell::kMaxOperations) die("too many operations stored", "");
     for (const auto& op : ops) {
       const bool ok =

@@ -77,7 +77,7 @@ class Monitor : public ::testing::Test {
 
   HttpsServer server;
   std::shared_ptr<fw::FakeClock> clock = std::make_shared<fw::FakeClock>();
-  std::shared_ptr<shell::DesktopState> state = std::make_shared<shell::DesktopState>();
+  std::shared_ptr<state::DesktopState> state = std::make_shared<state::DesktopState>();
   std::unique_ptr<fw::headless::Harness> harness;
 };
 
@@ -96,14 +96,14 @@ class MonitorHealth : public Monitor, public ::testing::WithParamInterface<Healt
 TEST_P(MonitorHealth, OnlyA2xxCountsAsReachable) {
   answer(GetParam().status);
   start();
-  const shell::ServerStatus expected{
+  const state::ServerStatus expected{
       .healthy = GetParam().healthy,
       .detail = GetParam().healthy ? "Server erreichbar" : "Verbindung fehlgeschlagen"};
   EXPECT_EQ(state->server_status.get(), expected);
   for (const auto* window : {"main", "widget"}) {
     auto events = status_events(window);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], shell::to_json(expected));
+    EXPECT_EQ(events[0], state::to_json(expected));
   }
   EXPECT_TRUE(notification_bodies().empty());  // the first probe never notifies
 }
@@ -126,7 +126,7 @@ TEST_F(Monitor, AnAnswerSlowerThanTheTimeOutIsUnreachable) {
   server.route("GET", "/healthz", HttpsServer::delay_head(10s));
   start(300ms);
   EXPECT_EQ(state->server_status.get(),
-            (shell::ServerStatus{.healthy = false, .detail = "Verbindung fehlgeschlagen"}));
+            (state::ServerStatus{.healthy = false, .detail = "Verbindung fehlgeschlagen"}));
 }
 
 TEST_F(Monitor, NoServerIsUnreachableAndTheLoopGoesOn) {

@@ -11,7 +11,7 @@ namespace zepra::services {
 namespace {
 
 using fw::headless::Harness;
-using shell::DesktopState;
+using state::DesktopState;
 
 class Notify : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 namespace zepra::services {
 namespace {
 
-using shell::TransferProgress;
+using state::TransferProgress;
 
 // The reused text must always equal the record's own writing, also when a
 // fixed field changes between two events or two transfers interleave.
@@ -44,9 +44,9 @@ TEST(TransferProgressJson, EqualsTheRecordsOwnWritingThroughATransferAndAcrossTr
   bad_utf8.name = "x\xff.txt";
   steps.push_back(bad_utf8);
   for (const auto& step : steps) {
-    EXPECT_EQ(transfer_progress_json(step), shell::to_json_text(shell::to_json(step)))
+    EXPECT_EQ(transfer_progress_json(step), state::to_json_text(state::to_json(step)))
         << step.id << " " << step.transferred;
-    EXPECT_EQ(transfer_progress_json(step), shell::to_json_text(shell::to_json(step)));  // cached
+    EXPECT_EQ(transfer_progress_json(step), state::to_json_text(state::to_json(step)));  // cached
   }
 }
 

@@ -132,7 +132,7 @@ class TransferTest : public ::testing::Test {
 
   zepra::testing::ScratchDir home;
   zepra::testing::ScratchDir files;
-  std::shared_ptr<shell::DesktopState> state = std::make_shared<shell::DesktopState>();
+  std::shared_ptr<state::DesktopState> state = std::make_shared<state::DesktopState>();
   std::unique_ptr<fw::headless::Harness> harness;
   TransferSettings settings;
   // Last, so it goes first: its handlers may still look at the application.

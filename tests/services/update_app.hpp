@@ -120,7 +120,7 @@ class UpdateApp : public ::testing::Test {
 
   TemporaryFolder temp_;
   zepra::testing::ReleaseServer server_;
-  std::shared_ptr<shell::DesktopState> state_ = std::make_shared<shell::DesktopState>();
+  std::shared_ptr<state::DesktopState> state_ = std::make_shared<state::DesktopState>();
   std::unique_ptr<fw::headless::Harness> harness_;
 };
 

@@ -25,7 +25,7 @@ struct FillCase {
 
 class UploadBodyFill : public TransferTest, public ::testing::WithParamInterface<FillCase> {
  protected:
-  shell::TransferProgress progress(std::uint64_t total) {
+  state::TransferProgress progress(std::uint64_t total) {
     return {.id = "t1",
             .name = "daten.bin",
             .direction = "upload",

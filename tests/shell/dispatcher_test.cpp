@@ -17,27 +17,27 @@ using fw::Json;
 using testing_support::find_entry;
 using testing_support::ShellApp;
 
-Json operation(int n, Json extra = Json::object()) {
-  Json op = {{"id", "op-" + std::to_string(n)},
-             {"kind", "k"},
-             {"title", "t"},
-             {"status", "running"},
-             {"stage", "s"},
-             {"detail", "d"},
-             {"percent", n}};
+fw::Json operation(int n, fw::Json extra = fw::Json::object()) {
+  fw::Json op = {{"id", "op-" + std::to_string(n)},
+                 {"kind", "k"},
+                 {"title", "t"},
+                 {"status", "running"},
+                 {"stage", "s"},
+                 {"detail", "d"},
+                 {"percent", n}};
   for (auto& [k, v] : extra.items()) op[k] = v;
   return op;
 }
 
-Json operations(int count) {
-  Json list = Json::array();
+fw::Json operations(int count) {
+  fw::Json list = fw::Json::array();
   for (int i = 0; i < count; ++i) list.push_back(operation(i));
   return list;
 }
 
-std::vector<std::pair<std::string, Json>> events_named(ShellApp& app, const std::string& window,
-                                                       const std::string& name) {
-  std::vector<std::pair<std::string, Json>> out;
+std::vector<std::pair<std::string, fw::Json>> events_named(ShellApp& app, const std::string& window,
+                                                           const std::string& name) {
+  std::vector<std::pair<std::string, fw::Json>> out;
   const auto record = app.backend().window_record(window);
   for (const auto& e : record->events) {
     if (e.first == name) out.push_back(e);
@@ -111,7 +111,7 @@ TEST_P(ArgumentRefusal, NamesKeyAndCommandAndChangesNothing) {
   auto app = ShellApp::start();
   ASSERT_TRUE(app);
   const int menu_sets = app->backend().tray_record(kTrayId)->menu_sets;
-  auto answer = app->call_main(c.command, Json::parse(c.args));
+  auto answer = app->call_main(c.command, fw::Json::parse(c.args));
   ASSERT_FALSE(answer.ok);
   const std::string reason = *c.reason ? c.reason : fw::missing_key_message(c.command, c.key);
   EXPECT_EQ(answer.value.get<std::string>(), fw::invalid_args_message(c.command, c.key, reason));
@@ -189,7 +189,7 @@ TEST(SyncOperations, CapsPercentAndCutsDisplayTextsByBytes) {
   const std::string umlaut_cut = std::string(159, 'x') + "ä";  // 161 bytes
   const std::string euro_stage = std::string(238, 's') + "€";  // 241 bytes
   const std::string detail_500(500, 'd');
-  Json list = Json::array({
+  fw::Json list = fw::Json::array({
       operation(150, {{"id", long_id}, {"kind", long_id}, {"title", title_160}}),
       operation(255, {{"title", title_161}, {"detail", detail_500 + "x"}}),
       operation(100, {{"title", umlaut_cut}, {"stage", euro_stage}, {"detail", detail_500}}),
@@ -220,12 +220,12 @@ TEST(SyncOperations, EmptyListIsStoredAndEmittedAndShowsNoOperations) {
   auto app = ShellApp::start();
   ASSERT_TRUE(app);
   ASSERT_TRUE(app->call_main("sync_operations", {{"operations", operations(3)}}).ok);
-  ASSERT_TRUE(app->call_main("sync_operations", {{"operations", Json::array()}}).ok);
+  ASSERT_TRUE(app->call_main("sync_operations", {{"operations", fw::Json::array()}}).ok);
   EXPECT_TRUE(app->state().operations.get().empty());
   app->settle();
   auto events = events_named(*app, "widget", "operation-progress");
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[1].second, Json::array());
+  EXPECT_EQ(events[1].second, fw::Json::array());
   EXPECT_EQ(*find_entry(app->backend().tray_record(kTrayId)->menu, "operations-open"),
             (fw::MenuEntry{"operations-open", "Keine laufenden Vorgänge", false}));
 }
@@ -236,7 +236,7 @@ TEST(SyncOperations, FaultyElementLeavesStoredListPagesAndTrayAlone) {
   ASSERT_TRUE(app->call_main("sync_operations", {{"operations", operations(2)}}).ok);
   app->settle();
   const int menu_sets = app->backend().tray_record(kTrayId)->menu_sets;
-  Json bad = operations(3);
+  fw::Json bad = operations(3);
   bad[1]["percent"] = 256;
   EXPECT_FALSE(app->call_main("sync_operations", {{"operations", bad}}).ok);
   app->settle();
@@ -261,7 +261,7 @@ TEST(SyncOperations, FailedEmissionFailsBeforeTheTrayRefresh) {
   auto app = ShellApp::start();
   ASSERT_TRUE(app);
   ASSERT_EQ(app->harness->stop(), 0);  // the event queue is closed with the loop
-  auto ops = read_operations(operations(2));
+  auto ops = state::read_operations(operations(2));
   ASSERT_TRUE(ops);
   // A refresh would wait for the ended loop, so returning at all shows it was skipped.
   auto result = sync_operations(app->app(), app->state(), *ops);
@@ -273,7 +273,7 @@ TEST(SyncOperations, FailedEmissionFailsBeforeTheTrayRefresh) {
 TEST(SyncTray, StoresTheWholeListAndTheTrayShowsTwelve) {
   auto app = ShellApp::start();
   ASSERT_TRUE(app);
-  Json games = Json::array();
+  fw::Json games = fw::Json::array();
   for (int i = 0; i < 30; ++i) games.push_back({"g" + std::to_string(i), "G", "online"});
   ASSERT_TRUE(app->call_main("sync_tray", {{"games", games}}).ok);
   EXPECT_EQ(app->state().games.get().size(), 30u);
@@ -286,7 +286,7 @@ TEST(SyncTray, FailedRefreshFailsTheCallAndKeepsTheNewList) {
   auto app = ShellApp::start();
   ASSERT_TRUE(app);
   app->backend().scripted([](auto& s) { s.tray_tooltip_error = "kein Tooltip"; });
-  auto answer = app->call_main("sync_tray", {{"games", Json::parse(R"([["a","A","x"]])")}});
+  auto answer = app->call_main("sync_tray", {{"games", fw::Json::parse(R"([["a","A","x"]])")}});
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.value, "kein Tooltip");
   EXPECT_EQ(app->state().games.get().size(), 1u);
@@ -300,7 +300,7 @@ TEST(QuickCommands, AnswerTheInitialStateBeforeAnySync) {
   EXPECT_EQ(status.value.dump(), R"({"healthy":false,"detail":""})");
   auto ops = app->call_widget("current_operations");
   ASSERT_TRUE(ops.ok);
-  EXPECT_EQ(ops.value, Json::array());
+  EXPECT_EQ(ops.value, fw::Json::array());
 }
 
 TEST(QuickCommands, CancelTransferWithAnUnknownIdAnswersNullAndChangesNothing) {
@@ -322,8 +322,8 @@ TEST(TaskCommands, AnswerFromAWorkerWithTheirArgumentChecks) {
   // its arguments and answers.
   std::promise<void> release;
   auto released = release.get_future().share();
-  auto pending =
-      app->backend().invoke("main", testing_support::kMainUrl, "download_file", Json{{"id", "x"}});
+  auto pending = app->backend().invoke("main", testing_support::kMainUrl, "download_file",
+                                       fw::Json{{"id", "x"}});
   app->backend().post([released] { released.wait(); });
   auto loop_call = app->backend().invoke("main", testing_support::kMainUrl, "autostart_state");
   auto task_answer = pending.get();

@@ -20,7 +20,7 @@ using testing::HttpsServer;
 TEST(MonitorTray, RefreshesTheTrayAfterEveryProbe) {
   HttpsServer server;
   auto clock = std::make_shared<fw::FakeClock>();
-  auto state = std::make_shared<DesktopState>();
+  auto state = std::make_shared<state::DesktopState>();
   auto harness = fw::headless::Harness::start(
       fw::Builder().manage(state).notifications().clock(clock), fw::headless::test_context());
   ASSERT_TRUE(harness) << harness.error();

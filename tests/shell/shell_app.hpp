@@ -63,7 +63,7 @@ class ShellApp {
 
   fw::headless::HeadlessBackend& backend() { return harness->backend(); }
   fw::App& app() { return harness->app(); }
-  DesktopState& state() { return app().state<DesktopState>(); }
+  state::DesktopState& state() { return app().state<state::DesktopState>(); }
 
   fw::headless::CallAnswer call_main(const std::string& command,
                                      fw::Json args = fw::Json::object()) {

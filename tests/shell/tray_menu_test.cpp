@@ -127,7 +127,7 @@ TEST(TrayMenu, OperationsAreCountedWhateverTheirStatus) {
 class TrayRefresh : public ::testing::Test {
  protected:
   void SetUp() override {
-    state_ = std::make_shared<DesktopState>();
+    state_ = std::make_shared<state::DesktopState>();
     fw::Builder b;
     b.manage(state_).autostart({{"--minimized"}});
     b.on_setup([this](fw::App& app) -> Status {
@@ -142,14 +142,14 @@ class TrayRefresh : public ::testing::Test {
   Status refresh() { return refresh_tray_menu(h_->app()); }
 
   bool with_tray_ = true;
-  std::shared_ptr<DesktopState> state_;
+  std::shared_ptr<state::DesktopState> state_;
   std::unique_ptr<fw::headless::Harness> h_;
 };
 
 TEST_F(TrayRefresh, SetsMenuAndTooltipFromTheState) {
   state_->server_status.set({true, "ok"});
   state_->games.set({{"g", "G", "online", 1}});
-  state_->operations.set(std::vector<OperationProgress>(4));
+  state_->operations.set(std::vector<state::OperationProgress>(4));
   ASSERT_TRUE(refresh());
   auto tray = backend().tray_record(kTrayId);
   ASSERT_TRUE(tray);

@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kReportLimit = 20s;
 constexpr auto kRunLimit = 50s;
-constexpr std::size_t kCap = shell::DesktopState::kNotifiedCap;
+constexpr std::size_t kCap = state::DesktopState::kNotifiedCap;
 const std::string kProduct = "ZEPRA Control Center";
 
 struct Request {
@@ -120,7 +120,7 @@ class Driver {
   }
 
   std::size_t remembered() {
-    return app_.state<shell::DesktopState>().notified_ids.with(
+    return app_.state<state::DesktopState>().notified_ids.with(
         [](const auto& ids) { return ids.size(); });
   }
 

@@ -3,7 +3,7 @@
 namespace zepra::e2e {
 
 using fw::Json;
-using shell::OperationProgress;
+using state::OperationProgress;
 
 const std::string kNeutral = "rgb(246, 199, 96)";
 const std::string kReachable = "rgb(57, 217, 138)";

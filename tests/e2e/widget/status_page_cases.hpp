@@ -21,7 +21,7 @@ extern const std::string kUnreachable;
 // that key out.
 fw::Json operation(const std::string& title, const std::string& stage, const fw::Json& current,
                    const fw::Json& percent);
-shell::OperationProgress stored(const std::string& title, const std::string& stage,
+state::OperationProgress stored(const std::string& title, const std::string& stage,
                                 std::optional<std::string> current, std::uint8_t percent);
 
 struct StatusCase {
@@ -43,7 +43,7 @@ struct Card {
 // stored list) or emitted as it is.
 struct OperationsCase {
   std::string name;
-  std::optional<std::vector<shell::OperationProgress>> stored;
+  std::optional<std::vector<state::OperationProgress>> stored;
   fw::Json emitted;
   std::string count;
   std::vector<Card> cards;  // none: the empty placeholder

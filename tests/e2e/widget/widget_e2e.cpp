@@ -28,7 +28,7 @@ namespace zepra::e2e {
 namespace {
 
 using fw::Json;
-using shell::OperationProgress;
+using state::OperationProgress;
 using namespace std::chrono_literals;
 
 constexpr auto kReportLimit = 10s;
@@ -89,7 +89,7 @@ class Driver {
     auto widget = app_.window(shell::kWidgetWindow);
     if (!widget) return fail("no status window");
     widget_ = *widget;
-    auto& state = app_.state<shell::DesktopState>();
+    auto& state = app_.state<state::DesktopState>();
 
     // At load, with the first status request still unanswered.
     if (auto s = wait("held:current_status"); !s) return fail(s.error());
@@ -175,7 +175,7 @@ class Driver {
   // As the page's "sync_operations" would: on the loop, through its body.
   Status sync(std::vector<OperationProgress> operations) {
     return app_.on_loop([&] {
-      return shell::sync_operations(app_, app_.state<shell::DesktopState>(), std::move(operations));
+      return shell::sync_operations(app_, app_.state<state::DesktopState>(), std::move(operations));
     });
   }
   Status screenshot() {

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-namespace zepra::shell {
+namespace zepra::state {
 namespace {
 
 TEST(DesktopState, StartsEmptyAndUnhealthy) {
@@ -87,4 +87,4 @@ TEST(DesktopState, The501stNotificationEmptiesTheSet) {
 }
 
 }  // namespace
-}  // namespace zepra::shell
+}  // namespace zepra::state

@@ -6,7 +6,7 @@
 
 #include "common/quoted.hpp"
 
-namespace zepra::shell {
+namespace zepra::state {
 namespace {
 
 constexpr const char* kRequiredOnly =
@@ -237,9 +237,9 @@ TEST(ListReading, UmlautsArriveUnchanged) {
 }
 
 }  // namespace
-}  // namespace zepra::shell
+}  // namespace zepra::state
 
-namespace zepra::shell {
+namespace zepra::state {
 namespace {
 
 // The per-form readers are reachable on their own; handed the other form or a
@@ -269,4 +269,4 @@ TEST(RecordForms, EachFormReaderRefusesAValueOfAnotherType) {
 }
 
 }  // namespace
-}  // namespace zepra::shell
+}  // namespace zepra::state
