@@ -199,7 +199,7 @@ TEST_F(Download, TheDataGrowsInThePartFileUntilTheEnd) {
   server.route("GET", "/api/transfer/file",
                in_two_parts("first", "second", release.get_future().share()));
   auto done = in_background([&] { return download("README"); });
-  ASSERT_TRUE(eventually(10s, [&] { return !progress_events().empty(); }));
+  ASSERT_TRUE(eventually(10s, [&] { return !progress_events("main", false).empty(); }));
   EXPECT_EQ(folder_names(), std::vector<std::string>{"README.download.part"});
   EXPECT_EQ(read_file(folder() / "README.download.part"), "first");
   EXPECT_TRUE(registered("d1"));
@@ -274,7 +274,8 @@ TEST_F(Download, ACancelWhileTheServerStallsEndsAtOnce) {
   server.route("GET", "/api/transfer/file", HttpsServer::stall_after(64 * 1024, 1ull << 30));
   auto done = in_background([&] { return download("gross.bin"); });
   ASSERT_TRUE(server.wait_for_stalls(1));
-  ASSERT_TRUE(eventually(10s, [&] { return registered("d1") && !progress_events().empty(); }));
+  ASSERT_TRUE(
+      eventually(10s, [&] { return registered("d1") && !progress_events("main", false).empty(); }));
   cancel_transfer(*state, "someone else");
   EXPECT_TRUE(registered("d1"));
 
@@ -313,7 +314,7 @@ TEST_F(Download, TheRunTimesEndEndsAStalledBodyAndDeletesThePartFile) {
 TEST_F(Download, ACancelWhileDataFlowsStopsTheEvents) {
   server.route("GET", "/api/transfer/file", HttpsServer::stream_bytes(1ull << 30));
   auto done = in_background([&] { return download("gross.bin"); });
-  ASSERT_TRUE(eventually(10s, [&] { return progress_events().size() >= 3; }));
+  ASSERT_TRUE(eventually(10s, [&] { return progress_events("main", false).size() >= 3; }));
   cancel_transfer(*state, "d1");
   ASSERT_EQ(done.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(done.get(), fail("Download wurde abgebrochen"));
@@ -349,7 +350,7 @@ TEST_F(Download, TwoDownloadsOfTheSameNameAtOnceStayApart) {
   server.route("GET", "/api/transfer/two", in_two_parts("two-", "second", released));
   auto one = in_background([&] { return download("same.bin", 0, "a", "one"); });
   auto two = in_background([&] { return download("same.bin", 0, "b", "two"); });
-  ASSERT_TRUE(eventually(10s, [&] { return progress_events().size() == 2; }));
+  ASSERT_TRUE(eventually(10s, [&] { return progress_events("main", false).size() == 2; }));
   release.set_value();
 
   const auto first = one.get();
@@ -366,7 +367,7 @@ TEST_F(Download, AFileThatAppearsUnderTheTargetNameIsKept) {
   server.route("GET", "/api/transfer/file",
                in_two_parts("new ", "data", release.get_future().share()));
   auto done = in_background([&] { return download("bericht.txt"); });
-  ASSERT_TRUE(eventually(10s, [&] { return !progress_events().empty(); }));
+  ASSERT_TRUE(eventually(10s, [&] { return !progress_events("main", false).empty(); }));
   write_file(folder() / "bericht.txt", "the user's own");
   release.set_value();
 
