@@ -24,21 +24,25 @@ void handed_over(void*) {}
 void taken_over(void*) {}
 #endif
 
-void post_at(int priority, Job job) {
+gboolean run_job(gpointer data) {
+  taken_over(data);
+  (*static_cast<Job*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void drop_job(gpointer data) {
+  taken_over(data);
+  delete static_cast<Job*>(data);
+}
+
+Job* hand_over(Job job) {
   auto* held = new Job(std::move(job));
   handed_over(held);
-  g_idle_add_full(
-      priority,
-      [](gpointer data) -> gboolean {
-        taken_over(data);
-        (*static_cast<Job*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      held,
-      [](gpointer data) {
-        taken_over(data);
-        delete static_cast<Job*>(data);
-      });
+  return held;
+}
+
+void post_at(int priority, Job job) {
+  g_idle_add_full(priority, run_job, hand_over(std::move(job)), drop_job);
 }
 
 }  // namespace
@@ -56,20 +60,8 @@ void post_ahead_of_queued_work(std::move_only_function<void()> job) {
 
 void post_to_main_context_after(std::chrono::milliseconds delay,
                                 std::move_only_function<void()> job) {
-  auto* held = new Job(std::move(job));
-  handed_over(held);
-  g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
-      [](gpointer data) -> gboolean {
-        taken_over(data);
-        (*static_cast<Job*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      held,
-      [](gpointer data) {
-        taken_over(data);
-        delete static_cast<Job*>(data);
-      });
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_job,
+                     hand_over(std::move(job)), drop_job);
 }
 
 LoopThread& main_context_thread() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files.hpp"
 #include "common/https_server.hpp"
 #include "common/test_ca.hpp"
 #include "framework/json.hpp"
@@ -31,12 +32,7 @@ constexpr auto kRunLimit = 40s;
 const std::string kSystemBundle = "/etc/ssl/certs/ca-certificates.crt";
 const std::string kCookie = "zepra_session=4f1c9e2a";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using zepra::testing::read_file;
 
 // What the page and the server saw, per run; filled from the server's threads.
 class Seen {

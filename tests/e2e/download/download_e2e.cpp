@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files.hpp"
 #include "common/https_server.hpp"
 #include "common/test_ca.hpp"
 #include "framework/json.hpp"
@@ -44,12 +45,7 @@ const std::string kFilePath = "/api/transfer/monatsbericht-7";
 constexpr std::size_t kFileSize = 3 * 1024 * 1024 + 123;
 constexpr std::size_t kPiece = 64 * 1024;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using zepra::testing::read_file;
 
 std::string file_bytes() {
   std::mt19937 random(7);
