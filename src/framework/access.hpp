@@ -15,6 +15,4 @@ class AccessTable {
   virtual bool allows(const CallOrigin& origin, std::string_view command) const = 0;
 };
 
-std::string not_allowed_message(std::string_view command);
-
 }  // namespace zepra::fw

@@ -5,12 +5,12 @@
 #include <exception>
 
 #include "framework/access.hpp"
-#include "framework/backend_texts.hpp"
 #include "framework/core_commands.hpp"
 #include "framework/escaped_exception.hpp"
 #include "framework/event_batch.hpp"
 #include "framework/event_hub.hpp"
 #include "framework/page_call.hpp"
+#include "framework/texts.hpp"
 
 namespace zepra::fw {
 
@@ -250,7 +250,7 @@ void App::dispatch_admitted(Invocation call) {
   } catch (const std::exception& e) {
     call.responder.reject(e.what());
   } catch (...) {
-    call.responder.reject("command failed");
+    call.responder.reject(kCommandFailed);
   }
 }
 

@@ -41,7 +41,7 @@ Responder::~Responder() {
 
 void Responder::reject_unanswered() noexcept {
   if (shared_ && shared_.use_count() == 1 && !shared_->done()) {
-    shared_->settle(false, Json("command ended without an answer").dump());
+    shared_->settle(false, Json(kNoAnswer).dump());
   }
 }
 
@@ -57,33 +57,6 @@ void Responder::reject(const std::string& message) {
 
 bool Responder::answered() const {
   return !shared_ || shared_->done();
-}
-
-std::string invalid_args_message(const std::string& command, const std::string& key,
-                                 const std::string& reason) {
-  return "invalid args `" + key + "` for command `" + command + "`: " + reason;
-}
-
-std::string missing_key_message(const std::string& command, const std::string& key) {
-  return "command " + command + " missing required key " + key;
-}
-
-std::string not_found_message(const std::string& command) {
-  return "Command " + command + " not found";
-}
-
-std::string not_available_message(const std::string& command) {
-  return "command " + command + " is not available in this program";
-}
-
-std::string state_not_managed_message(const std::string& type_name) {
-  return "state not managed for field `state` on command. You must call `.manage()` before "
-         "using this command (" +
-         type_name + ")";
-}
-
-std::string nested_too_deep_message(const std::string& command) {
-  return "invalid args for command `" + command + "`: recursion limit exceeded";
 }
 
 }  // namespace zepra::fw

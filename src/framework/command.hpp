@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/json.hpp"
+#include "framework/texts.hpp"
 
 namespace zepra::fw {
 
@@ -51,13 +52,5 @@ struct Invocation {
 };
 
 // The framework's wording for argument failures.
-std::string invalid_args_message(const std::string& command, const std::string& key,
-                                 const std::string& reason);
-std::string missing_key_message(const std::string& command, const std::string& key);
-std::string not_found_message(const std::string& command);
-// A framework command ("plugin:...") this program does not offer.
-std::string not_available_message(const std::string& command);
-std::string state_not_managed_message(const std::string& type_name);
-std::string nested_too_deep_message(const std::string& command);
 
 }  // namespace zepra::fw

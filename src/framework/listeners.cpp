@@ -1,15 +1,13 @@
 #include "framework/listeners.hpp"
 
-namespace zepra::fw {
+#include "framework/texts.hpp"
 
-std::string page_gone_message() {
-  return "the page is gone";
-}
+namespace zepra::fw {
 
 Status ListenerRegistry::listen(const std::string& window, std::uint64_t document,
                                 const std::string& event, std::uint64_t handler) {
   if (auto gone = gone_.find(window); gone != gone_.end() && gone->second.contains(document)) {
-    return fail(page_gone_message());
+    return fail(kPageGone);
   }
   page_seen(window, document);
   auto& listeners = windows_[window];

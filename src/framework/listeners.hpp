@@ -48,6 +48,4 @@ class ListenerRegistry {
   std::map<std::string, std::uint64_t> current_;
 };
 
-std::string page_gone_message();
-
 }  // namespace zepra::fw

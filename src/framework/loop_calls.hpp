@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-namespace zepra::fw {
+#include "framework/texts.hpp"
 
-inline constexpr const char* kLoopEnded = "the event loop has ended";
+namespace zepra::fw {
 
 // One worker's call waiting for its job on the loop. The loop may end before
 // it runs the job; the call is then abandoned and its waiter let go.

@@ -48,53 +48,28 @@ bool json_values_over(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-std::string too_many_values_message(const std::string& command) {
-  return "invalid args for command `" + command + "`: more than " +
-         std::to_string(kMaxPageArgumentValues) + " values";
-}
-
-std::string message_too_large_message(std::size_t size) {
-  return "the call is too large: " + std::to_string(size) + " bytes, at most " +
-         std::to_string(kMaxPageMessageBytes) + " bytes are accepted";
-}
-
-std::string malformed_call_message() {
-  return "malformed call";
-}
-
-std::string name_not_unicode_message() {
-  return "the command name is not well-formed Unicode";
-}
-
-std::string args_not_unicode_message(const std::string& command) {
-  return "invalid args for command `" + command + "`: the text is not well-formed Unicode";
-}
-
-std::string args_not_json_message(const std::string& command) {
-  return "invalid args for command `" + command + "`: the arguments are not valid JSON";
-}
-
 Result<PageCallHead> read_page_call(std::string window, std::string_view message) {
-  if (message.size() > kMaxPageMessageBytes) return fail(message_too_large_message(message.size()));
+  if (message.size() > kMaxPageMessageBytes)
+    return fail(message_too_large_message(message.size(), kMaxPageMessageBytes));
   const std::size_t uri_end = message.find('\n');
-  if (uri_end == std::string_view::npos) return fail(malformed_call_message());
+  if (uri_end == std::string_view::npos) return fail(kMalformedCall);
   const std::size_t doc_end = message.find('\n', uri_end + 1);
   if (doc_end == std::string_view::npos || doc_end < uri_end + 2) {
-    return fail(malformed_call_message());
+    return fail(kMalformedCall);
   }
   const char flag = message[uri_end + 1];
   std::uint64_t document = 0;
   if ((flag != '0' && flag != '1') ||
       !read_document(message.substr(uri_end + 2, doc_end - uri_end - 2), document)) {
-    return fail(malformed_call_message());
+    return fail(kMalformedCall);
   }
   const std::size_t name_end = message.find('\n', doc_end + 1);
-  if (name_end == std::string_view::npos) return fail(malformed_call_message());
+  if (name_end == std::string_view::npos) return fail(kMalformedCall);
   const std::string_view name_json = message.substr(doc_end + 1, name_end - doc_end - 1);
   // Before parsing, which would refuse it with a message quoting the name.
-  if (!is_well_formed_json_text(name_json)) return fail(name_not_unicode_message());
+  if (!is_well_formed_json_text(name_json)) return fail(kNameNotUnicode);
   Json name = Json::parse(name_json, nullptr, false);
-  if (name.is_discarded() || !name.is_string()) return fail(malformed_call_message());
+  if (name.is_discarded() || !name.is_string()) return fail(kMalformedCall);
 
   PageCallHead head;
   head.origin.window = std::move(window);
@@ -113,7 +88,7 @@ Result<Json> read_page_arguments(const std::string& command, std::string_view te
     return fail(nested_too_deep_message(command));
   }
   if (json_values_over(text, kMaxPageArgumentValues)) {
-    return fail(too_many_values_message(command));
+    return fail(too_many_values_message(command, kMaxPageArgumentValues));
   }
   Json args = Json::parse(text, nullptr, false);
   if (args.is_discarded()) return fail(args_not_json_message(command));

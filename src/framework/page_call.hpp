@@ -42,12 +42,4 @@ Result<Json> read_page_arguments(const std::string& command, std::string_view te
 std::string page_call_message(std::string_view frame_uri, bool main_frame, std::uint64_t document,
                               std::string_view command_json, std::string_view args_text);
 
-// Failure texts of the page road.
-std::string message_too_large_message(std::size_t size);
-std::string malformed_call_message();
-std::string name_not_unicode_message();
-std::string args_not_unicode_message(const std::string& command);
-std::string args_not_json_message(const std::string& command);
-std::string too_many_values_message(const std::string& command);
-
 }  // namespace zepra::fw

@@ -8,11 +8,10 @@
 #include <type_traits>
 
 #include "framework/clock.hpp"
+#include "framework/texts.hpp"
 #include "support/result.hpp"
 
 namespace zepra::fw {
-
-inline constexpr const char* kBackgroundTaskFailed = "background task failed";
 
 // The asynchronous run time: a growing pool of worker threads for tasks, a
 // separate pool for blocking file work, and the clock all timers use.

@@ -248,7 +248,7 @@ bool dispatch_command(App& app, Invocation& call) {
     } catch (const std::exception& e) {
       call.responder.reject(e.what());  // ignored when the body has answered
     } catch (...) {
-      call.responder.reject("command failed");
+      call.responder.reject(fw::kCommandFailed);
     }
   });
   return true;

@@ -42,7 +42,7 @@ TEST(PageInput, NamesAndArgumentsThatAreNotWellFormedUnicodeAreRefusedBeforeLook
     std::string args;
     std::string error;  // empty: accepted
   };
-  const std::string name_error = name_not_unicode_message();
+  const std::string name_error = kNameNotUnicode;
   const std::string args_error = args_not_unicode_message("ping");
   const std::vector<Case> cases = {
       {R"("ping")", "{}", ""},
@@ -104,7 +104,8 @@ TEST(PageInput, AMessageOverTheLimitIsRefusedBeforeParsingAndOneAtItIsRead) {
   const std::string over = std::string(kMaxPageMessageBytes - header + 1, '[');
   auto refused = backend.invoke_text("main", kPanel, name, over).get();
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.value, message_too_large_message(kMaxPageMessageBytes + 1));
+  EXPECT_EQ(refused.value,
+            message_too_large_message(kMaxPageMessageBytes + 1, kMaxPageMessageBytes));
   EXPECT_EQ(received.load(), 0u);
 }
 
@@ -132,7 +133,7 @@ TEST(PageInput, ArgumentsWithMoreValuesThanTheBudgetAreRefusedBeforeParsing) {
   auto over =
       backend.invoke_text("main", kPanel, R"("ping")", zeros(kMaxPageArgumentValues + 1)).get();
   EXPECT_FALSE(over.ok);
-  EXPECT_EQ(over.value, too_many_values_message("ping"));
+  EXPECT_EQ(over.value, too_many_values_message("ping", kMaxPageArgumentValues));
 }
 
 TEST(PageInput, MalformedMessagesAreRefusedWithTheirOwnText) {
@@ -145,8 +146,8 @@ TEST(PageInput, MalformedMessagesAreRefusedWithTheirOwnText) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"42", "{}", malformed_call_message()},        // a name that is no string
-      {R"("ping)", "{}", malformed_call_message()},  // unterminated
+      {"42", "{}", kMalformedCall},        // a name that is no string
+      {R"("ping)", "{}", kMalformedCall},  // unterminated
       {R"("ping")", "{", args_not_json_message("ping")},
   };
   for (const auto& c : cases) {

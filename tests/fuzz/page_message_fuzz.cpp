@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // before anything looks it up.
   if (!fw::is_well_formed_json_text(fuzz::raw_json_string(command))) {
     const auto answer = target.call(window, frame_url, command, args_text);
-    check(!answer.ok && answer.value == fw::Json(fw::name_not_unicode_message()),
+    check(!answer.ok && answer.value == fw::Json(fw::kNameNotUnicode),
           "a name that is no Unicode is refused as such", command);
     return 0;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "framework/backend_texts.hpp"
 #include "framework/gtk/backend_factory.hpp"
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/gtk/main_context.hpp"
@@ -12,6 +11,7 @@
 #include "framework/gtk/png_image.hpp"
 #include "framework/gtk/web_data_context.hpp"
 #include "framework/gtk/web_extension_dir.hpp"
+#include "framework/texts.hpp"
 #include "framework/unavailable.hpp"
 #include "framework/webext/bridge_protocol.hpp"
 

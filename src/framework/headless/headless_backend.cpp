@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "framework/backend_texts.hpp"
 #include "framework/headless/headless_facilities.hpp"
 #include "framework/loop_calls.hpp"
 #include "framework/page_call.hpp"
+#include "framework/texts.hpp"
 
 namespace zepra::fw::headless {
 

@@ -219,7 +219,7 @@ TEST(EventsEndToEnd, AForeignPageGetsNothingWhileOwnPagesGetEveryEventInOrder) {
 
   // Bad input from a real page, refused by the same road as headless calls.
   const Json& bad = steps.at("bad");
-  EXPECT_EQ(bad["name"], (Json{{"refused", fw::name_not_unicode_message()}}));
+  EXPECT_EQ(bad["name"], (Json{{"refused", fw::kNameNotUnicode}}));
   EXPECT_EQ(bad["args"], (Json{{"refused", fw::args_not_unicode_message("e2e_echo")}}));
   ASSERT_TRUE(bad["large"].contains("refused")) << bad["large"].dump();
   EXPECT_TRUE(bad["large"]["refused"].get<std::string>().starts_with("the call is too large"))

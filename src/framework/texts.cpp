@@ -1,0 +1,62 @@
+#include "framework/texts.hpp"
+
+namespace zepra::fw {
+
+std::string not_allowed_message(std::string_view command) {
+  return "Command " + std::string(command) + " not allowed by ACL";
+}
+
+std::string not_found_message(const std::string& command) {
+  return "Command " + command + " not found";
+}
+
+std::string not_available_message(const std::string& command) {
+  return "command " + command + " is not available in this program";
+}
+
+std::string invalid_args_message(const std::string& command, const std::string& key,
+                                 const std::string& reason) {
+  return "invalid args `" + key + "` for command `" + command + "`: " + reason;
+}
+
+std::string missing_key_message(const std::string& command, const std::string& key) {
+  return "command " + command + " missing required key " + key;
+}
+
+std::string state_not_managed_message(const std::string& type_name) {
+  return "state not managed for field `state` on command. You must call `.manage()` before "
+         "using this command (" +
+         type_name + ")";
+}
+
+std::string nested_too_deep_message(const std::string& command) {
+  return "invalid args for command `" + command + "`: recursion limit exceeded";
+}
+
+std::string message_too_large_message(std::size_t size, std::size_t limit) {
+  return "the call is too large: " + std::to_string(size) + " bytes, at most " +
+         std::to_string(limit) + " bytes are accepted";
+}
+
+std::string args_not_unicode_message(const std::string& command) {
+  return "invalid args for command `" + command + "`: the text is not well-formed Unicode";
+}
+
+std::string args_not_json_message(const std::string& command) {
+  return "invalid args for command `" + command + "`: the arguments are not valid JSON";
+}
+
+std::string too_many_values_message(const std::string& command, std::size_t limit) {
+  return "invalid args for command `" + command + "`: more than " + std::to_string(limit) +
+         " values";
+}
+
+std::string window_not_found(const std::string& label) {
+  return "window not found: " + label;
+}
+
+std::string tray_not_found(const std::string& id) {
+  return "tray icon not found: " + id;
+}
+
+}  // namespace zepra::fw
