@@ -17,8 +17,7 @@ enum class PassEnd { kGoOn, kInstallerStarted };
 
 // A notification that cannot be shown changes nothing about the pass.
 void notify(fw::App& app, std::string body) {
-  static_cast<void>(
-      app.notifier().show({std::string(update_text::kNotificationTitle), std::move(body)}));
+  static_cast<void>(app.notifier().show({app.context().product_name, std::move(body)}));
 }
 
 Result<PassEnd> update_steps(fw::App& app) {

@@ -139,7 +139,8 @@ Result<std::string> run_download(fw::App& app, state::DesktopState& state,
   if (!file_name) return fail(file_name.error());
   auto downloads = settings.downloads_folder();
   if (!downloads) return fail(texts::kNoDownloadsFolder);
-  const fs::path folder = *downloads / texts::kProductFolder;
+  // The folder is named after the product.
+  const fs::path folder = *downloads / app.context().product_name;
   if (auto made = on_blocking(app, [&] { return create_folder_with_parents(folder); }); !made) {
     return fail(made.error());
   }

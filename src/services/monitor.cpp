@@ -15,7 +15,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kReachable = "Server erreichbar";
 constexpr const char* kUnreachable = "Verbindung fehlgeschlagen";
-constexpr const char* kNotificationTitle = "ZEPRA Control Center";
 constexpr const char* kWentDown = "Der Server ist nicht erreichbar.";
 constexpr const char* kCameBack = "Der Server ist wieder erreichbar.";
 constexpr const char* kNoClient = "HTTP client";
@@ -27,7 +26,7 @@ bool probe(support::HttpClient& client, const std::string& address, std::stop_to
 }
 
 void notify(fw::App& app, const char* body) {
-  (void)app.notifier().show({.title = kNotificationTitle, .body = body});
+  (void)app.notifier().show({.title = app.context().product_name, .body = body});
 }
 
 }  // namespace

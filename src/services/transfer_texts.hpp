@@ -19,7 +19,6 @@ inline constexpr const char* kNotARegularFile = "Die gewählte Datei ist keine r
 // What the upload body ends with when its token is cancelled.
 inline constexpr const char* kTransferInterrupted = "Übertragung abgebrochen";
 
-inline constexpr const char* kProductFolder = "ZEPRA Control Center";
 inline constexpr const char* kFallbackStem = "Datei";
 
 }  // namespace zepra::services::texts

@@ -7,7 +7,6 @@ namespace zepra::services::update_text {
 
 inline constexpr std::string_view kUpToDate = "Die Windows-App ist aktuell";
 inline constexpr std::string_view kAlreadyRunning = "Eine Updateprüfung läuft bereits";
-inline constexpr std::string_view kNotificationTitle = "ZEPRA Control Center";
 // Never seen by a page: the process ends while the call waits.
 inline constexpr std::string_view kEndingForInstaller = "Das Update-Programm wurde gestartet";
 
