@@ -1,7 +1,7 @@
 #include <chrono>
 #include <string>
 
-#include "services/update_texts.hpp"
+#include "services/texts.hpp"
 #include "services/updates.hpp"
 
 namespace zepra::services {
@@ -25,7 +25,7 @@ Result<PassEnd> update_steps(fw::App& app) {
   auto update = updater.check();
   if (!update) return fail(update.error());
   if (!*update) return PassEnd::kGoOn;
-  notify(app, update_text::installing((*update)->version));
+  notify(app, texts::installing((*update)->version));
   if (auto installed = updater.download_and_install(**update); !installed) {
     return fail(installed.error());
   }
@@ -40,7 +40,7 @@ PassEnd run_pass(fw::App& app) {
   if (end && *end == PassEnd::kInstallerStarted) return PassEnd::kInstallerStarted;
   // Cleared first, so a manual check is possible as soon as the user reads why.
   state.end_update();
-  if (!end) notify(app, update_text::auto_update_failed(end.error()));
+  if (!end) notify(app, texts::auto_update_failed(end.error()));
   return PassEnd::kGoOn;
 }
 

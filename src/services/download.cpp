@@ -3,11 +3,11 @@
 #include <span>
 
 #include "services/download_target.hpp"
+#include "services/texts.hpp"
 #include "services/transfer_address.hpp"
 #include "services/transfer_blocking.hpp"
 #include "services/transfer_events.hpp"
 #include "services/transfer_file_names.hpp"
-#include "services/transfer_texts.hpp"
 #include "services/transfers.hpp"
 #include "support/http_client.hpp"
 #include "support/http_status.hpp"

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "services/panel_address.hpp"
+#include "services/texts.hpp"
 #include "state/desktop_state.hpp"
 #include "support/http_client.hpp"
 #include "support/http_status.hpp"
@@ -12,12 +13,6 @@ namespace zepra::services {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr const char* kReachable = "Server erreichbar";
-constexpr const char* kUnreachable = "Verbindung fehlgeschlagen";
-constexpr const char* kWentDown = "Der Server ist nicht erreichbar.";
-constexpr const char* kCameBack = "Der Server ist wieder erreichbar.";
-constexpr const char* kNoClient = "HTTP client";
 
 // Only the head counts; the body is never read.
 bool probe(support::HttpClient& client, const std::string& address, std::stop_token stop) {
@@ -38,19 +33,20 @@ MonitorSettings default_monitor_settings() {
 Status run_reachability_monitor(fw::App& app, std::stop_token stop,
                                 const MonitorSettings& settings) {
   auto client = support::HttpClient::create({.timeout = settings.timeout});
-  if (!client) return fail(kNoClient);
+  if (!client) return fail(texts::kNoClient);
   auto& state = app.state<state::DesktopState>();
   std::optional<bool> last_reachable;  // not yet known until the first probe
 
   do {
     const bool healthy = probe(*client, settings.health_address, stop);
     if (stop.stop_requested()) break;
-    state.server_status.set({.healthy = healthy, .detail = healthy ? kReachable : kUnreachable});
+    state.server_status.set(
+        {.healthy = healthy, .detail = healthy ? texts::kReachable : texts::kUnreachable});
     const state::ServerStatus stored = state.server_status.get();
     (void)app.emit("server-status", state::to_json(stored));
     if (settings.status_stored) settings.status_stored(app);
-    if (last_reachable == true && !healthy) notify(app, kWentDown);
-    if (last_reachable == false && healthy) notify(app, kCameBack);
+    if (last_reachable == true && !healthy) notify(app, texts::kWentDown);
+    if (last_reachable == false && healthy) notify(app, texts::kCameBack);
     last_reachable = healthy;
   } while (app.runtime().sleep_for(settings.pause, stop));
   return {};

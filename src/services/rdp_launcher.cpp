@@ -1,9 +1,9 @@
 #include "services/rdp_launcher.hpp"
 
 #include "services/launch_targets.hpp"
-#include "services/launch_texts.hpp"
 #include "services/launchers.hpp"
 #include "services/rdp_file.hpp"
+#include "services/texts.hpp"
 #include "support/app_data_folder.hpp"
 #include "support/process_launch.hpp"
 
@@ -20,16 +20,16 @@ Status open_rdp_connection(const std::string& name, const std::string& endpoint,
   // Only a built-in row goes further, so the file name and everything passed
   // to the client below come from the program, never from the page.
   const RdpTarget* target = find_rdp_target(name, endpoint, username);
-  if (!target) return fail(kUnknownRdpTarget);
-  if (!app_data_folder) return fail(kNoAppDataFolder);
+  if (!target) return fail(texts::kUnknownRdpTarget);
+  if (!app_data_folder) return fail(texts::kNoAppDataFolder);
 
-  auto file =
-      write_rdp_file(*app_data_folder / kConnectionFolderName, std::string(target->name) + ".rdp",
-                     rdp_file_content(target->endpoint, target->username));
+  auto file = write_rdp_file(*app_data_folder / texts::kConnectionFolderName,
+                             std::string(target->name) + ".rdp",
+                             rdp_file_content(target->endpoint, target->username));
   if (!file) return fail(file.error());
 
   auto started = support::launch_detached("mstsc.exe", {file->string()});
-  if (!started) return fail(kRdpStartFailed + started.error());
+  if (!started) return fail(texts::kRdpStartFailed + started.error());
   return {};
 }
 

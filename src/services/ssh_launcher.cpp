@@ -1,6 +1,6 @@
 #include "services/launch_targets.hpp"
-#include "services/launch_texts.hpp"
 #include "services/launchers.hpp"
+#include "services/texts.hpp"
 #include "support/process_launch.hpp"
 
 namespace zepra::services {
@@ -8,7 +8,7 @@ namespace zepra::services {
 Status open_ssh_connection(const std::string& name, const std::string& address,
                            const std::string& username) {
   const SshTarget* target = find_ssh_target(name, address, username);
-  if (!target) return fail(kUnknownSshTarget);
+  if (!target) return fail(texts::kUnknownSshTarget);
 
   std::string destination = std::string(target->username) + "@" + std::string(target->address);
   std::string title = "SSH - " + std::string(target->name);
@@ -19,7 +19,7 @@ Status open_ssh_connection(const std::string& name, const std::string& address,
   // Without a usable terminal program, a plain console window will do; why
   // the first start failed does not matter to the page.
   auto console = support::launch_detached("cmd.exe", {"/k", "ssh.exe", destination});
-  if (!console) return fail(kSshStartFailed + console.error());
+  if (!console) return fail(texts::kSshStartFailed + console.error());
   return {};
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "services/panel_address.hpp"
-#include "services/transfer_texts.hpp"
+#include "services/texts.hpp"
 
 namespace zepra::services {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "services/transfer_texts.hpp"
+#include "services/texts.hpp"
 #include "support/os_error.hpp"
 
 namespace zepra::services {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "services/transfer_texts.hpp"
+#include "services/texts.hpp"
 #include "support/utf8.hpp"
 
 namespace zepra::services {

@@ -2,7 +2,7 @@
 #include <mutex>
 #include <string>
 
-#include "services/update_texts.hpp"
+#include "services/texts.hpp"
 #include "services/updates.hpp"
 
 namespace zepra::services {
@@ -33,18 +33,18 @@ Result<Outcome> update_steps(fw::App& app) {
 }  // namespace
 
 Result<std::string> check_for_updates(fw::App& app, state::DesktopState& state) {
-  if (!state.try_begin_update()) return fail(std::string(update_text::kAlreadyRunning));
+  if (!state.try_begin_update()) return fail(std::string(texts::kAlreadyRunning));
   // Taken now: once the installer has started, the application is going away.
   const std::stop_token shutdown = app.runtime().shutdown_token();
   auto outcome = update_steps(app);
   if (outcome && *outcome == Outcome::kInstallerStarted) {
     // The flag stays set: nothing may start another update before the end.
     wait_for_shutdown(shutdown);
-    return fail(std::string(update_text::kEndingForInstaller));
+    return fail(std::string(texts::kEndingForInstaller));
   }
   state.end_update();
   if (!outcome) return fail(outcome.error());
-  return std::string(update_text::kUpToDate);
+  return std::string(texts::kUpToDate);
 }
 
 }  // namespace zepra::services

@@ -2,12 +2,12 @@
 #include <optional>
 #include <stop_token>
 
+#include "services/texts.hpp"
 #include "services/transfer_address.hpp"
 #include "services/transfer_blocking.hpp"
 #include "services/transfer_events.hpp"
 #include "services/transfer_file.hpp"
 #include "services/transfer_file_names.hpp"
-#include "services/transfer_texts.hpp"
 #include "services/transfers.hpp"
 #include "services/upload_body.hpp"
 #include "support/http_client.hpp"

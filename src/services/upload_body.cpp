@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "services/texts.hpp"
 #include "services/transfer_events.hpp"
-#include "services/transfer_texts.hpp"
 
 namespace zepra::services {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "services/launch_texts.hpp"
 #include "services/launchers.hpp"
 #include "services/rdp_file.hpp"
+#include "services/texts.hpp"
 
 namespace zepra::services {
 namespace {
@@ -61,7 +61,7 @@ TEST(LaunchTargets, RemoteDesktopRefusesEveryOtherTarget) {
   for (const auto& r : requests) {
     auto result = open_rdp_connection(r.name, r.where, r.username);
     ASSERT_FALSE(result) << r.name << " " << r.where << " " << r.username;
-    EXPECT_EQ(result.error(), kUnknownRdpTarget);
+    EXPECT_EQ(result.error(), texts::kUnknownRdpTarget);
   }
 }
 
@@ -79,7 +79,7 @@ TEST(LaunchTargets, SshRefusesEveryOtherTarget) {
   for (const auto& r : requests) {
     auto result = open_ssh_connection(r.name, r.where, r.username);
     ASSERT_FALSE(result) << r.name << " " << r.where << " " << r.username;
-    EXPECT_EQ(result.error(), kUnknownSshTarget);
+    EXPECT_EQ(result.error(), texts::kUnknownSshTarget);
   }
 }
 

@@ -15,9 +15,9 @@
 #include "common/files.hpp"
 #include "common/scoped_env.hpp"
 #include "common/scratch_dir.hpp"
-#include "services/launch_texts.hpp"
 #include "services/launchers.hpp"
 #include "services/rdp_launcher.hpp"
+#include "services/texts.hpp"
 #include "support/process_launch.hpp"
 
 namespace zepra::services {
@@ -198,7 +198,7 @@ TEST_F(Launch, SecondLaunchReplacesTheFileWhole) {
 TEST_F(Launch, MissingClientKeepsTheWrittenFile) {
   auto result = open_rdp_connection("windows10-pro", kRdpHost + ":3390", "Torvek");
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), std::string(kRdpStartFailed) + kNotFound);
+  EXPECT_EQ(result.error(), std::string(texts::kRdpStartFailed) + kNotFound);
   EXPECT_TRUE(fs::exists(connection_folder() / "windows10-pro.rdp"));
 }
 
@@ -226,11 +226,11 @@ TEST_F(Launch, FolderAndFileErrorsAreTheSystemsText) {
 TEST_F(Launch, NoAppDataFolderIsReported) {
   auto result = open_rdp_connection("linux-mint", kRdpHost + ":3389", "torvek", std::nullopt);
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), kNoAppDataFolder);
+  EXPECT_EQ(result.error(), texts::kNoAppDataFolder);
   // The target is checked first.
   result = open_rdp_connection("linux-mint", kRdpHost + ":3390", "torvek", std::nullopt);
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), kUnknownRdpTarget);
+  EXPECT_EQ(result.error(), texts::kUnknownRdpTarget);
 }
 
 TEST_F(Launch, NeverStartsAProgramFromTheCurrentFolder) {
@@ -250,9 +250,9 @@ TEST_F(Launch, NeverStartsAProgramFromTheCurrentFolder) {
   fs::current_path(before);
 
   ASSERT_FALSE(rdp);
-  EXPECT_EQ(rdp.error(), std::string(kRdpStartFailed) + kNotFound);
+  EXPECT_EQ(rdp.error(), std::string(texts::kRdpStartFailed) + kNotFound);
   ASSERT_FALSE(ssh);
-  EXPECT_EQ(ssh.error(), std::string(kSshStartFailed) + kNotFound);
+  EXPECT_EQ(ssh.error(), std::string(texts::kSshStartFailed) + kNotFound);
   EXPECT_TRUE(entries(records_).empty());
 }
 
@@ -290,13 +290,14 @@ TEST_F(Launch, SshReportsTheConsolesErrorWhenBothFail) {
   write_file(bin_ / "wt.exe", "#!/bin/sh\n", fs::perms::owner_read);
   auto result = open_ssh_connection(kSshName, ZEPRA_SSH_HOST, "torvek");
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), std::string(kSshStartFailed) + kNotFound);
+  EXPECT_EQ(result.error(), std::string(texts::kSshStartFailed) + kNotFound);
 
   fs::remove(bin_ / "wt.exe");
   write_file(bin_ / "cmd.exe", "#!/bin/sh\n", fs::perms::owner_read);
   result = open_ssh_connection(kSshName, ZEPRA_SSH_HOST, "torvek");
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), std::string(kSshStartFailed) + "Permission denied (os error 13)");
+  EXPECT_EQ(result.error(),
+            std::string(texts::kSshStartFailed) + "Permission denied (os error 13)");
 }
 
 }  // namespace
