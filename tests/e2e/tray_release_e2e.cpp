@@ -79,7 +79,14 @@ TEST(TrayReleaseEndToEnd, TheLeftButtonsPressAndReleaseArriveAsSuch) {
   auto tray = fw::gtk::TrayIndicator::create({"release-tray", {}, menu, {}, {}}, events);
   ASSERT_TRUE(tray) << tray.error();
   std::optional<GdkRectangle> area;
-  ASSERT_TRUE(pump_until([&] { return (area = (*tray)->fallback_area()).has_value(); }, 20s))
+  // Embedded comes before placed: until the tray has laid the icon out, its
+  // position reads as -1.
+  ASSERT_TRUE(pump_until(
+      [&] {
+        area = (*tray)->fallback_area();
+        return area && area->x >= 0 && area->y >= 0;
+      },
+      20s))
       << "the status icon never sat in the system tray";
   const std::string middle =
       std::to_string(area->x + area->width / 2) + " " + std::to_string(area->y + area->height / 2);
