@@ -18,6 +18,7 @@
 
 #include "bare_window.hpp"
 #include "bench_tools.hpp"
+#include "common/page_harness.hpp"
 #include "framework/app.hpp"
 #include "framework/builder.hpp"
 #include "framework/gtk/backend_factory.hpp"
@@ -37,44 +38,6 @@ using namespace std::chrono_literals;
 constexpr std::uint64_t kThroughputBytes = 256 * kMiB;
 constexpr std::uint64_t kMemoryBytes = 1024 * kMiB;
 constexpr int kRounds = 3;
-
-class BenchPage final : public fw::AssetResolver {
- public:
-  Result<fw::ServedAsset> serve(std::string_view) const override {
-    std::ifstream in(ZEPRA_TRANSFER_PAGE, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return fw::ServedAsset{bytes.str(), "text/html"};
-  }
-};
-
-class AllowAll final : public fw::AccessTable {
- public:
-  bool allows(const fw::CallOrigin&, std::string_view) const override { return true; }
-};
-
-// Reports from the pages, keyed by kind and window; waited for by the driver.
-class Mailbox {
- public:
-  void put(const std::string& key, Json value) {
-    std::lock_guard lock(mutex_);
-    reports_[key] = std::move(value);
-    arrived_.notify_all();
-  }
-  std::optional<Json> take(const std::string& key, std::chrono::seconds limit) {
-    std::unique_lock lock(mutex_);
-    if (!arrived_.wait_for(lock, limit, [&] { return reports_.contains(key); }))
-      return std::nullopt;
-    Json value = std::move(reports_[key]);
-    reports_.erase(key);
-    return value;
-  }
-
- private:
-  std::mutex mutex_;  // guards reports_
-  std::condition_variable arrived_;
-  std::map<std::string, Json> reports_;
-};
 
 struct Bench {
   fs::path dir;
@@ -370,7 +333,7 @@ int run() {
     ctx.windows.push_back(w);
   }
   ctx.access = std::make_shared<AllowAll>();
-  ctx.assets = std::make_shared<BenchPage>();
+  ctx.assets = std::make_shared<SinglePage>(ZEPRA_TRANSFER_PAGE);
   auto built = builder.build(std::move(ctx), fw::gtk::make_gtk_backend());
   if (!built || !*built) {
     std::printf("transfer window bench: cannot start: %s\n",
