@@ -2,27 +2,13 @@
 
 #include <glib.h>
 
+#include "framework/gtk/thread_hand_off.hpp"
+
 namespace zepra::fw::gtk {
 
 namespace {
 
 using Job = std::move_only_function<void()>;
-
-// GLib hands the job to the loop thread under its own futex-based locks,
-// which ThreadSanitizer cannot see; these two calls tell it about the hand-off.
-#ifdef __SANITIZE_THREAD__
-extern "C" void __tsan_acquire(void* address);
-extern "C" void __tsan_release(void* address);
-void handed_over(void* job) {
-  __tsan_release(job);
-}
-void taken_over(void* job) {
-  __tsan_acquire(job);
-}
-#else
-void handed_over(void*) {}
-void taken_over(void*) {}
-#endif
 
 gboolean run_job(gpointer data) {
   taken_over(data);

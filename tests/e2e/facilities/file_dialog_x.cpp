@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <thread>
 
 #include "common/files.hpp"
@@ -62,7 +63,7 @@ class FileDialogX : public ::testing::Test {
     if (worker_.joinable() && !answered_) {
       if (auto* chooser = open_chooser())
         gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
-      pump_until([&] { return answered_; });
+      pump_until([&] { return answered_.load(); });
     }
     if (worker_.joinable()) worker_.join();
   }
@@ -72,12 +73,9 @@ class FileDialogX : public ::testing::Test {
   GtkFileChooserDialog* pick_from_worker(OpenFilesRequest request, std::stop_token stop = {}) {
     worker_ = std::thread([this, request, stop] {
       picked_ = dialog_->pick_files(request, stop);
-      g_idle_add(
-          [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-          },
-          &answered_);
+      // Published with the answer, so the loop thread may read it.
+      answered_ = true;
+      g_main_context_wakeup(nullptr);
     });
     GtkFileChooserDialog* chooser = nullptr;
     pump_until([&] { return (chooser = open_chooser()) != nullptr; });
@@ -88,7 +86,7 @@ class FileDialogX : public ::testing::Test {
   zepra::testing::ScratchDir folder_;
   std::thread worker_;
   Picked picked_;
-  bool answered_ = false;
+  std::atomic<bool> answered_ = false;
 };
 
 TEST_F(FileDialogX, ChosenFilesComeBackToTheWorkerInOrder) {
@@ -110,7 +108,7 @@ TEST_F(FileDialogX, ChosenFilesComeBackToTheWorkerInOrder) {
   ASSERT_EQ(selection(GTK_FILE_CHOOSER(chooser)).size(), 3u);
   gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
 
-  ASSERT_TRUE(pump_until([&] { return answered_; }));
+  ASSERT_TRUE(pump_until([&] { return answered_.load(); }));
   ASSERT_TRUE(picked_);
   ASSERT_TRUE(picked_->has_value());
   const auto& dir = folder_.path();
@@ -123,7 +121,7 @@ TEST_F(FileDialogX, SingleChoiceWhenMultipleIsOff) {
   ASSERT_NE(chooser, nullptr);
   EXPECT_FALSE(gtk_file_chooser_get_select_multiple(GTK_FILE_CHOOSER(chooser)));
   gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
-  ASSERT_TRUE(pump_until([&] { return answered_; }));
+  ASSERT_TRUE(pump_until([&] { return answered_.load(); }));
 }
 
 TEST_F(FileDialogX, CancelledOrClosedDialogAnswersNothingChosen) {
@@ -131,7 +129,7 @@ TEST_F(FileDialogX, CancelledOrClosedDialogAnswersNothingChosen) {
     auto* chooser = pick_from_worker({"Dateien", true});
     ASSERT_NE(chooser, nullptr);
     gtk_dialog_response(GTK_DIALOG(chooser), response);
-    ASSERT_TRUE(pump_until([&] { return answered_; }));
+    ASSERT_TRUE(pump_until([&] { return answered_.load(); }));
     worker_.join();
     ASSERT_TRUE(picked_) << response;
     EXPECT_FALSE(picked_->has_value()) << response;
@@ -145,7 +143,7 @@ TEST_F(FileDialogX, AStopLetsTheWorkerGoWhileTheDialogIsOpen) {
   auto* chooser = pick_from_worker({"x", true}, ending.get_token());
   ASSERT_NE(chooser, nullptr);
   ending.request_stop();
-  ASSERT_TRUE(pump_until([&] { return answered_; }));
+  ASSERT_TRUE(pump_until([&] { return answered_.load(); }));
   ASSERT_TRUE(picked_);
   EXPECT_FALSE(picked_->has_value());
   gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);  // a late answer harms nothing

@@ -45,8 +45,7 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   g_object_unref(dialog);
 }
 
-gboolean open_dialog(gpointer data) {
-  auto* job = static_cast<DialogJob*>(data);
+void open_dialog(DialogJob* job) {
   const char* title = job->request.title.empty() ? nullptr : job->request.title.c_str();
   // The native form: a desktop portal's dialog where one is present, GTK's
   // own otherwise.
@@ -56,7 +55,6 @@ gboolean open_dialog(gpointer data) {
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), job);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
-  return G_SOURCE_REMOVE;
 }
 
 class NativeFileDialog final : public FileDialog {
@@ -67,7 +65,7 @@ class NativeFileDialog final : public FileDialog {
     auto* job = new DialogJob{request, {}};
     auto answer = job->done.get_future();
     // Always queued, never run here: GTK belongs to the loop thread.
-    g_idle_add(&open_dialog, job);
+    post_to_main_context([job] { open_dialog(job); });
     // The loop may end with the dialog open; the run time's end then lets the
     // worker go as if the user had cancelled.
     while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {

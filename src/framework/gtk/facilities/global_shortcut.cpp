@@ -4,6 +4,7 @@
 
 #include "framework/gtk/facilities/accelerator.hpp"
 #include "framework/gtk/facilities/factories.hpp"
+#include "framework/gtk/thread_hand_off.hpp"
 
 // After our headers: Xlib defines Status as a macro.
 #include <X11/XKBlib.h>
@@ -35,11 +36,17 @@ T with_default_context(std::function<T()> job) {
   };
   Call call{std::move(job), {}};
   auto result = call.done.get_future();
+  handed_over(&call);
   g_main_context_invoke(
       nullptr,
       [](gpointer data) -> gboolean {
+        taken_over(data);
         auto* c = static_cast<Call*>(data);
-        c->done.set_value(c->job());
+        T value = c->job();
+        // This may be a worker that took the context; the loop thread sees
+        // what the job left once it holds the context again.
+        handed_over(g_main_context_default());
+        c->done.set_value(std::move(value));
         return G_SOURCE_REMOVE;
       },
       &call);
@@ -112,14 +119,17 @@ class X11GlobalShortcut final : public GlobalShortcut {
 
     static GSourceFuncs funcs = {
         [](GSource* s, gint* timeout) -> gboolean {
+          taken_over(g_source_get_context(s));
           *timeout = -1;
           return XEventsQueued(reinterpret_cast<XEventSource*>(s)->display, QueuedAlready) > 0;
         },
         [](GSource* s) -> gboolean {
+          taken_over(g_source_get_context(s));
           auto* x = reinterpret_cast<XEventSource*>(s);
           return (x->poll.revents & G_IO_IN) || XEventsQueued(x->display, QueuedAlready) > 0;
         },
         [](GSource* s, GSourceFunc, gpointer) -> gboolean {
+          taken_over(g_source_get_context(s));
           reinterpret_cast<XEventSource*>(s)->owner->drain();
           return G_SOURCE_CONTINUE;
         },

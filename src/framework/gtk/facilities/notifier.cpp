@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "framework/gtk/facilities/factories.hpp"
+#include "framework/gtk/thread_hand_off.hpp"
 
 namespace zepra::fw::gtk {
 
@@ -103,6 +104,7 @@ class LibnotifyNotifier final : public Notifier {
   Status show(const Notification& notification) override {
     auto* job = new ShowJob{notification, desktop_id_, {}, false};
     auto result = job->done.get_future();
+    handed_over(job);
     g_main_context_invoke_full(context_, G_PRIORITY_DEFAULT, &LibnotifyNotifier::run, job,
                                &LibnotifyNotifier::drop);
     return result.get();
@@ -110,6 +112,7 @@ class LibnotifyNotifier final : public Notifier {
 
  private:
   static gboolean run(gpointer data) {
+    taken_over(data);
     auto* job = static_cast<ShowJob*>(data);
     const std::string& desktop_id = job->desktop_id;
     // A summary is plain text to every server; only the body may be markup.
@@ -134,6 +137,7 @@ class LibnotifyNotifier final : public Notifier {
   }
 
   static void drop(gpointer data) {
+    taken_over(data);
     auto* job = static_cast<ShowJob*>(data);
     if (!job->answered) job->answer(fail(kNotifierGone));
     delete job;

@@ -16,6 +16,7 @@
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/gtk/facilities/hand_over.hpp"
 #include "framework/gtk/facilities/runtime_folder.hpp"
+#include "framework/gtk/main_context.hpp"
 #include "support/os_error.hpp"
 
 // One instance per user and application identifier, without a session bus.
@@ -124,25 +125,14 @@ struct Delivery {
   std::atomic<bool> alive{true};
 };
 
-struct PendingCall {
-  std::shared_ptr<Delivery> delivery;
-  HandOver hand_over;
-};
-
 void deliver_on_loop(std::shared_ptr<Delivery> delivery, HandOver hand_over) {
-  // An idle source, not g_main_context_invoke: invoke would run the callback
-  // right here when the loop has not started yet.
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        auto* call = static_cast<PendingCall*>(data);
-        if (call->delivery->alive && call->delivery->callback) {
-          call->delivery->callback(std::move(call->hand_over.args), std::move(call->hand_over.cwd));
+  // Queued, never run here: the loop may not have started yet.
+  post_to_main_context(
+      [delivery = std::move(delivery), hand_over = std::move(hand_over)]() mutable {
+        if (delivery->alive && delivery->callback) {
+          delivery->callback(std::move(hand_over.args), std::move(hand_over.cwd));
         }
-        return G_SOURCE_REMOVE;
-      },
-      new PendingCall{std::move(delivery), std::move(hand_over)},
-      [](gpointer data) { delete static_cast<PendingCall*>(data); });
+      });
 }
 
 // Reads one second start's message and answers with one byte once it is
@@ -244,6 +234,9 @@ class UnixSingleInstance final : public SingleInstance {
     if (!wake) return fail(support::os_error_text(errno));
     wake_ = std::move(wake);
     listening_ = true;
+    // The listener posts to the loop's context: let it exist before the
+    // thread does, rather than be made by whichever thread comes first.
+    g_main_context_default();
     listener_ = std::thread([sock = std::move(sock), wake = wake_.get(), delivery = delivery_] {
       pollfd fds[2] = {{sock.get(), POLLIN, 0}, {wake, POLLIN, 0}};
       for (;;) {
