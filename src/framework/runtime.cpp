@@ -99,8 +99,12 @@ bool Runtime::submit_blocking(std::move_only_function<void()> job) {
 }
 
 bool Runtime::sleep_for(Clock::duration d, std::stop_token stop) {
-  if (!stop.stop_possible()) stop = stop_.get_token();
-  // Either token ends the sleep: the task's own or the run time's.
+  // Tasks hold the run time's own token: sleep on it as it is, since every
+  // sleep of a long-lived task would otherwise make a stop state of its own.
+  if (!stop.stop_possible() || stop == stop_.get_token()) {
+    return clock_->sleep_for(d, stop_.get_token());
+  }
+  // Either token ends the sleep: the caller's own or the run time's.
   std::stop_source both;
   std::stop_callback from_task(stop, [&] { both.request_stop(); });
   std::stop_callback from_runtime(stop_.get_token(), [&] { both.request_stop(); });
