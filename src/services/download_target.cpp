@@ -21,14 +21,21 @@ bool is_folder(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// 0 or the errno. Where the file system lacks the no-replace flag, a hard link gives the
-// same guarantee, since it fails on an existing name too.
-int rename_without_replacing(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  ::unlink(from.c_str());
-  return 0;
+// False when `to` is taken. Where the file system lacks the no-replace flag, a hard link
+// gives the same guarantee, since it fails on an existing name too.
+Result<bool> rename_without_replacing(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+      return fail(support::os_error_text(errno));
+    }
+    if (::link(from.c_str(), to.c_str()) != 0) {
+      if (errno == EEXIST) return false;
+      return fail(support::os_error_text(errno));
+    }
+    ::unlink(from.c_str());
+  }
+  return true;
 }
 
 }  // namespace
@@ -52,24 +59,26 @@ Result<ReservedTarget> reserve_download_target(const fs::path& folder, std::stri
     if (path_is_taken(target)) continue;
     fs::path part = part_file_path(target);
     auto file = TransferFile::create_new(part);
-    if (file) return ReservedTarget{std::move(target), std::move(part), std::move(*file)};
-    if (file.error() != EEXIST) return fail(support::os_error_text(file.error()));
+    if (!file) return fail(file.error());
+    if (*file) return ReservedTarget{std::move(target), std::move(part), std::move(**file)};
   }
   return fail(support::os_error_text(EEXIST));
 }
 
 Result<fs::path> move_into_place(const fs::path& part, const fs::path& target,
                                  const fs::path& folder, std::string_view name) {
-  int error = rename_without_replacing(part, target);
-  if (error == 0) return target;
-  for (std::size_t i = 0; error == EEXIST && i < kDownloadCandidateCount; ++i) {
+  auto moved = rename_without_replacing(part, target);
+  if (!moved) return fail(moved.error());
+  if (*moved) return target;
+  for (std::size_t i = 0; i < kDownloadCandidateCount; ++i) {
     fs::path candidate = download_candidate(folder, name, i);
     // Names another download has reserved are left to it.
     if (path_is_taken(candidate) || path_is_taken(part_file_path(candidate))) continue;
-    error = rename_without_replacing(part, candidate);
-    if (error == 0) return candidate;
+    moved = rename_without_replacing(part, candidate);
+    if (!moved) return fail(moved.error());
+    if (*moved) return candidate;
   }
-  return fail(support::os_error_text(error));
+  return fail(support::os_error_text(EEXIST));
 }
 
 }  // namespace zepra::services

@@ -34,10 +34,11 @@ Result<TransferFile> TransferFile::open_for_reading(const std::filesystem::path&
   return file;
 }
 
-std::expected<TransferFile, int> TransferFile::create_new(const std::filesystem::path& path) {
+Result<std::optional<TransferFile>> TransferFile::create_new(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return std::unexpected(errno);
-  return TransferFile(fd);
+  if (fd >= 0) return TransferFile(fd);
+  if (errno == EEXIST) return std::nullopt;
+  return system_failure();
 }
 
 TransferFile::TransferFile(TransferFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 #include "support/result.hpp"
@@ -15,9 +15,9 @@ class TransferFile {
  public:
   // Regular files only; opening never waits (a pipe or device is refused, not waited on).
   static Result<TransferFile> open_for_reading(const std::filesystem::path& path);
-  // Creates a file that must not exist yet; the error is the errno, so a caller can
-  // tell a taken name from other failures.
-  static std::expected<TransferFile, int> create_new(const std::filesystem::path& path);
+  // Creates a file that must not exist yet: nothing when the name is taken, so a
+  // caller can try the next one; other failures carry the system's text.
+  static Result<std::optional<TransferFile>> create_new(const std::filesystem::path& path);
 
   TransferFile(TransferFile&& other) noexcept;
   TransferFile& operator=(TransferFile&& other) noexcept;

@@ -27,10 +27,12 @@ const std::string kAwkwardBytes = std::string(
 TEST(TransferFile, WritesAndReadsBytesUnchanged) {
   test::ScratchFolder scratch;
   const fs::path path = scratch.path() / L"daten ü.bin";
-  auto file = services::TransferFile::create_new(path);
-  ASSERT_TRUE(file);
-  ASSERT_TRUE(file->write_all(as_bytes(kAwkwardBytes)));
-  ASSERT_TRUE(file->close());
+  auto created = services::TransferFile::create_new(path);
+  ASSERT_TRUE(created) << created.error();
+  ASSERT_TRUE(*created);
+  auto& file = **created;
+  ASSERT_TRUE(file.write_all(as_bytes(kAwkwardBytes)));
+  ASSERT_TRUE(file.close());
   EXPECT_EQ(test::read_bytes(path), kAwkwardBytes);
 
   auto reader = services::TransferFile::open_for_reading(path);
@@ -43,22 +45,23 @@ TEST(TransferFile, WritesAndReadsBytesUnchanged) {
   EXPECT_EQ(back, kAwkwardBytes);
 }
 
-TEST(TransferFile, CreateNewRefusesATakenNameWithItsCode) {
+TEST(TransferFile, CreateNewAnswersNothingForATakenName) {
   test::ScratchFolder scratch;
   const fs::path path = scratch.path() / "taken.part";
   test::write_bytes(path, "old");
   auto file = services::TransferFile::create_new(path);
-  ASSERT_FALSE(file);
-  EXPECT_EQ(file.error(), ERROR_FILE_EXISTS);
+  ASSERT_TRUE(file) << file.error();
+  EXPECT_FALSE(file->has_value());
   EXPECT_EQ(test::read_bytes(path), "old");
 }
 
 TEST(TransferFile, AnOpenPartFileCanBeReadRenamedAndDeleted) {
   test::ScratchFolder scratch;
   const fs::path part = scratch.path() / "x.part";
-  auto file = services::TransferFile::create_new(part);
-  ASSERT_TRUE(file);
-  ASSERT_TRUE(file->write_all(as_bytes("12345")));
+  auto created = services::TransferFile::create_new(part);
+  ASSERT_TRUE(created) << created.error();
+  ASSERT_TRUE(*created);
+  ASSERT_TRUE((*created)->write_all(as_bytes("12345")));
   // Another reader while we write.
   auto reader = services::TransferFile::open_for_reading(part);
   ASSERT_TRUE(reader) << reader.error();
@@ -74,12 +77,11 @@ TEST(MoveWithoutReplacing, NeverReplacesAnExistingFile) {
   const fs::path to = scratch.path() / "a.txt";
   test::write_bytes(from, "new");
   test::write_bytes(to, "kept");
-  EXPECT_EQ(support::win32::move_without_replacing(from, to),
-            static_cast<std::uint32_t>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(support::win32::move_without_replacing(from, to), false);
   EXPECT_EQ(test::read_bytes(to), "kept");
   EXPECT_EQ(test::read_bytes(from), "new");
   const fs::path free_name = scratch.path() / "a (2).txt";
-  EXPECT_EQ(support::win32::move_without_replacing(from, free_name), 0u);
+  EXPECT_EQ(support::win32::move_without_replacing(from, free_name), true);
   EXPECT_EQ(test::read_bytes(free_name), "new");
   EXPECT_FALSE(fs::exists(from));
 }

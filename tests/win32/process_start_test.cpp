@@ -104,7 +104,7 @@ TEST(ResolveProgram, NeverSearchesTheCurrentFolderButSearchesPath) {
   auto missing = resolve_program("zepra-only-here");
   EXPECT_FALSE(missing);
   if (!missing) {
-    EXPECT_EQ(missing.error(), static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(missing.error(), windows_error_text(ERROR_FILE_NOT_FOUND));
   }
   Status started = launch_detached("zepra-only-here.exe", {});
   ASSERT_FALSE(started);

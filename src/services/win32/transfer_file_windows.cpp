@@ -40,13 +40,16 @@ Result<TransferFile> TransferFile::open_for_reading(const std::filesystem::path&
   return TransferFile(fd);
 }
 
-// The error is the Windows error code (ERROR_FILE_EXISTS for a taken name).
-std::expected<TransferFile, int> TransferFile::create_new(const std::filesystem::path& path) {
+Result<std::optional<TransferFile>> TransferFile::create_new(const std::filesystem::path& path) {
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::unexpected(static_cast<int>(GetLastError()));
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return std::nullopt;
+    return fail(support::win32::windows_error_text(error));
+  }
   const int fd = binary_descriptor(handle, _O_WRONLY);
-  if (fd < 0) return std::unexpected(static_cast<int>(ERROR_TOO_MANY_OPEN_FILES));
+  if (fd < 0) return fail(support::win32::windows_error_text(ERROR_TOO_MANY_OPEN_FILES));
   return TransferFile(fd);
 }
 

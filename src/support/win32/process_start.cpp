@@ -75,25 +75,25 @@ std::optional<fs::path> own_executable_path() {
   return exe;
 }
 
-std::expected<fs::path, std::uint32_t> resolve_program(const std::string& program) {
-  if (program.empty()) return std::unexpected(ERROR_FILE_NOT_FOUND);
+Result<fs::path> resolve_program(const std::string& program) {
+  if (program.empty()) return fail(windows_error_text(ERROR_FILE_NOT_FOUND));
   fs::path name(widen(program));
   if (!name.has_extension()) name += L".exe";
   if (name.has_parent_path() || name.has_root_name()) {
     if (is_file(name)) return name;
-    return std::unexpected(ERROR_FILE_NOT_FOUND);
+    return fail(windows_error_text(ERROR_FILE_NOT_FOUND));
   }
   for (const auto& folder : program_search_folders(own_executable_folder(), path_variable())) {
     fs::path candidate = folder / name;
     if (is_file(candidate)) return candidate;
   }
-  return std::unexpected(ERROR_FILE_NOT_FOUND);
+  return fail(windows_error_text(ERROR_FILE_NOT_FOUND));
 }
 
 Result<UniqueHandle> start_process(const std::string& program,
                                    const std::vector<std::string>& args) {
   auto path = resolve_program(program);
-  if (!path) return fail(windows_error_text(path.error()));
+  if (!path) return fail(path.error());
   std::wstring line = build_command_line(*path, args);
 
   STARTUPINFOW startup{};

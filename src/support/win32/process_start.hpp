@@ -23,9 +23,8 @@ namespace zepra::support::win32 {
 
 // The program file to start: a name with a folder part stands as given, else
 // the first match in program_search_folders. ".exe" is added to a name without
-// an extension. Errors are Windows error codes.
-[[nodiscard]] std::expected<std::filesystem::path, std::uint32_t> resolve_program(
-    const std::string& program);
+// an extension. A program found nowhere fails with the system's "not found" text.
+[[nodiscard]] Result<std::filesystem::path> resolve_program(const std::string& program);
 
 // The running program file, when the system tells it.
 [[nodiscard]] std::optional<std::filesystem::path> own_executable_path();
