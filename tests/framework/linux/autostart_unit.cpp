@@ -71,6 +71,8 @@ TEST_F(AutostartEntry, EntrySwitchedOffByTheUserAnswersNotEnabledUntilEnabledAga
       {"Exec=x\nHidden=true\nHidden=false\n", true},
       // The last value decides even when it is no boolean, as by the desktop.
       {"Exec=x\nHidden=true\nHidden=maybe\n", true},
+      {"Exec=x\nHidden=true\n\fHidden=fals.e\n", true},  // a form feed is a blank there too
+      {"Exec=x\n\v Hidden\f=\ttrue\v\r\n", false},
       {"Exec=x\nX-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-enabled=no\n", true},
       {"Exec=x\nX-GNOME-Autostart-enabled=false\nHidden=false\n", false},
       {"Exec=x\n# Hidden=true\n", true},
