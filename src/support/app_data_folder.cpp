@@ -31,6 +31,16 @@ std::optional<std::string> home_from_user_database() {
   return std::string(found->pw_dir);
 }
 
+// A relative setting is invalid and is ignored, as the base-directory rules say.
+std::optional<fs::path> base_folder(const AppDataLookup& lookup, const char* variable,
+                                    const fs::path& below_home) {
+  if (auto set = absolute(lookup.env(variable))) return *set;
+  auto home = absolute(lookup.env("HOME"));
+  if (!home && lookup.account_home) home = absolute(lookup.account_home());
+  if (!home) return std::nullopt;
+  return *home / below_home;
+}
+
 }  // namespace
 
 AppDataLookup system_app_data_lookup() {
@@ -45,13 +55,11 @@ AppDataLookup system_app_data_lookup() {
 }
 
 std::optional<fs::path> local_app_data_folder(const AppDataLookup& lookup) {
-  // A relative XDG_DATA_HOME is invalid and is ignored, as the base-directory
-  // rules say.
-  if (auto data_home = absolute(lookup.env("XDG_DATA_HOME"))) return *data_home;
-  auto home = absolute(lookup.env("HOME"));
-  if (!home && lookup.account_home) home = absolute(lookup.account_home());
-  if (!home) return std::nullopt;
-  return *home / ".local" / "share";
+  return base_folder(lookup, "XDG_DATA_HOME", fs::path(".local") / "share");
+}
+
+std::optional<fs::path> local_cache_folder(const AppDataLookup& lookup) {
+  return base_folder(lookup, "XDG_CACHE_HOME", ".cache");
 }
 
 }  // namespace zepra::support

@@ -23,4 +23,9 @@ AppDataLookup system_app_data_lookup();
 std::optional<std::filesystem::path> local_app_data_folder(
     const AppDataLookup& lookup = system_app_data_lookup());
 
+// The current user's cache folder, likewise: $XDG_CACHE_HOME, else the home
+// folder + ".cache".
+std::optional<std::filesystem::path> local_cache_folder(
+    const AppDataLookup& lookup = system_app_data_lookup());
+
 }  // namespace zepra::support
