@@ -20,6 +20,15 @@ target_compile_definitions(link_click_e2e PRIVATE
 add_test(NAME e2e_link_clicks COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:link_click_e2e>)
 set_tests_properties(e2e_link_clicks PROPERTIES TIMEOUT 120)
 
+add_executable(private_window_e2e e2e/private_window_e2e.cpp e2e/folder_assets.cpp)
+target_include_directories(private_window_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+target_link_libraries(private_window_e2e PRIVATE zepra_framework_gtk PkgConfig::GTK3 PkgConfig::WEBKIT GTest::gtest
+                      GTest::gtest_main zepra_warnings)
+target_compile_definitions(private_window_e2e PRIVATE
+  ZEPRA_E2E_PAGES="${CMAKE_CURRENT_SOURCE_DIR}/e2e/pages")
+add_test(NAME e2e_private_windows COMMAND ${ZEPRA_XVFB_RUNNER} $<TARGET_FILE:private_window_e2e>)
+set_tests_properties(e2e_private_windows PROPERTIES TIMEOUT 120)
+
 add_executable(tray_e2e e2e/tray_e2e.cpp)
 target_link_libraries(tray_e2e PRIVATE zepra_framework_gtk GTest::gtest GTest::gtest_main
                       zepra_warnings)

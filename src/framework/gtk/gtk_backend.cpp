@@ -138,8 +138,16 @@ Status GtkBackend::create_window(const WindowConfig& config) {
   if (!web_context_) return fail("the web engine is not ready");
   if (find(config.label)) return fail("window exists: " + config.label);
   // One web process for all windows: the origin checks are made per frame in
-  // the web process either way, and each process costs well over 100 MiB.
-  WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
+  // the web process either way, and each process costs well over 100 MiB. A
+  // private window is never the one related to: its view's private site data
+  // would come with it.
+  WebKitWebView* related = nullptr;
+  for (const auto& window : windows_) {
+    if (!webkit_web_view_is_ephemeral(window->view())) {
+      related = window->view();
+      break;
+    }
+  }
   windows_.push_back(std::make_unique<BrowserWindow>(config, web_context_.get(), *this, related));
   return {};
 }
