@@ -72,7 +72,9 @@ TEST_F(AutostartEntry, EntrySwitchedOffByTheUserAnswersNotEnabledUntilEnabledAga
       // The last value decides even when it is no boolean, as by the desktop.
       {"Exec=x\nHidden=true\nHidden=maybe\n", true},
       {"Exec=x\nHidden=true\n\fHidden=fals.e\n", true},  // a form feed is a blank there too
-      {"Exec=x\n\v Hidden\f=\ttrue\v\r\n", false},
+      {"Exec=x\n\f Hidden\f=\ttrue\f\r\n", false},
+      {"Exec=x\nX-GNOME-Autostart-enabled=0\v\n", true},  // a vertical tab is no blank
+      {"Exec=x\n\vHidden=true\n", true},
       {"Exec=x\nX-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-enabled=no\n", true},
       {"Exec=x\nX-GNOME-Autostart-enabled=false\nHidden=false\n", false},
       {"Exec=x\n# Hidden=true\n", true},

@@ -71,10 +71,10 @@ std::string escape_value(std::string_view value) {
   return out;
 }
 
-// Blanks as the desktop's key-file reader knows them, form feed and vertical
-// tab included: "\fHidden=true" sets Hidden there.
+// Blanks as the desktop's key-file reader knows them: form feed is one
+// ("\fHidden=true" sets Hidden there), vertical tab is not.
 bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
 std::string_view trim(std::string_view s) {
