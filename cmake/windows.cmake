@@ -21,7 +21,8 @@ target_link_libraries(zepra_win_support
   PRIVATE zepra_warnings)
 
 file(GLOB ZEPRA_WIN_FRAMEWORK_SOURCES CONFIGURE_DEPENDS ${ZEPRA_SRC}/framework/win32/*.cpp)
-add_library(zepra_win_framework STATIC ${ZEPRA_WIN_FRAMEWORK_SOURCES})
+add_library(zepra_win_framework STATIC ${ZEPRA_WIN_FRAMEWORK_SOURCES}
+                                       ${ZEPRA_SRC}/framework/hand_over.cpp)
 target_link_libraries(zepra_win_framework
   PUBLIC zepra_win_support user32 advapi32 shell32 ole32 runtimeobject
   PRIVATE zepra_warnings)

@@ -4,9 +4,9 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "framework/hand_over.hpp"
 #include "framework/win32/command_line.hpp"
 #include "framework/win32/factories.hpp"
-#include "framework/win32/hand_over_message.hpp"
 #include "support/win32/process_start.hpp"
 #include "support/win32/windows_api.hpp"
 
@@ -94,18 +94,19 @@ TEST(SingleInstance, TheNameIsFreeAgainOnceTheFirstEnds) {
 TEST(HandOverMessage, RoundTripsAndRefusesCutMessages) {
   const HandOver message{{"a", "", std::string("n\0l", 3)}, "C:\\x"};
   const std::string bytes = encode_hand_over(message);
-  auto back = decode_hand_over(bytes);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->args, message.args);
-  EXPECT_EQ(back->cwd, message.cwd);
-  // Cut inside the last field: refused; cut after a whole field: that many fields.
-  EXPECT_FALSE(decode_hand_over(std::string_view(bytes).substr(0, bytes.size() - 1)));
-  EXPECT_FALSE(decode_hand_over(std::string_view(bytes).substr(0, bytes.size() - 5)));
-  auto shorter = decode_hand_over(std::string_view(bytes).substr(0, bytes.size() - 7));
-  ASSERT_TRUE(shorter);
-  EXPECT_EQ(shorter->args, (std::vector<std::string>{"a", ""}));
-  EXPECT_FALSE(decode_hand_over(""));
-  EXPECT_FALSE(decode_hand_over(std::string("\x05\0\0\0ab", 6)));
+  HandOver back;
+  ASSERT_EQ(parse_hand_over(bytes, back), HandOverParse::Complete);
+  EXPECT_EQ(back.args, message.args);
+  EXPECT_EQ(back.cwd, message.cwd);
+  // Cut anywhere, even after a whole field, the message is not complete: the
+  // running instance never takes it for a shorter command line.
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    HandOver cut;
+    EXPECT_NE(parse_hand_over(std::string_view(bytes).substr(0, n), cut), HandOverParse::Complete)
+        << n;
+  }
+  HandOver other;
+  EXPECT_EQ(parse_hand_over(std::string("\x05\0\0\0ab", 6), other), HandOverParse::Invalid);
 }
 
 TEST(CommandLine, SplitAsWindowsSplitsIt) {

@@ -1,7 +1,7 @@
 #include <thread>
 
+#include "framework/hand_over.hpp"
 #include "framework/win32/factories.hpp"
-#include "framework/win32/hand_over_message.hpp"
 #include "support/win32/unique_handle.hpp"
 #include "support/win32/wide_text.hpp"
 #include "support/win32/windows_api.hpp"
@@ -121,8 +121,11 @@ class PipeSingleInstance final : public SingleInstance {
         done = finish(pipe, overlapped, kReadTimeoutMs, got);
       }
       if (!done) {
-        if (GetLastError() == ERROR_BROKEN_PIPE) return decode_hand_over(received);
-        return std::nullopt;
+        if (GetLastError() != ERROR_BROKEN_PIPE) return std::nullopt;
+        // A message cut short is never taken for a shorter command line.
+        HandOver message;
+        if (parse_hand_over(received, message) != HandOverParse::Complete) return std::nullopt;
+        return message;
       }
       received.append(buffer, got);
       if (received.size() > kMaxHandOverBytes) return std::nullopt;

@@ -14,8 +14,8 @@
 #include "common/scoped_env.hpp"
 #include "common/scratch_dir.hpp"
 #include "framework/gtk/facilities/factories.hpp"
-#include "framework/gtk/facilities/hand_over.hpp"
 #include "framework/gtk/facilities/runtime_folder.hpp"
+#include "framework/hand_over.hpp"
 #include "main_loop.hpp"
 
 namespace zepra::fw::gtk {

@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "framework/gtk/facilities/factories.hpp"
-#include "framework/gtk/facilities/hand_over.hpp"
 #include "framework/gtk/facilities/runtime_folder.hpp"
 #include "framework/gtk/main_context.hpp"
+#include "framework/hand_over.hpp"
 #include "support/os_error.hpp"
 
 // One instance per user and application identifier, without a session bus.

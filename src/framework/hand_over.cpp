@@ -1,9 +1,9 @@
-#include "framework/gtk/facilities/hand_over.hpp"
+#include "framework/hand_over.hpp"
 
 #include <cstdint>
 #include <optional>
 
-namespace zepra::fw::gtk {
+namespace zepra::fw {
 
 namespace {
 
@@ -77,4 +77,4 @@ HandOverParse parse_hand_over(std::string_view bytes, HandOver& out) {
   return HandOverParse::Complete;
 }
 
-}  // namespace zepra::fw::gtk
+}  // namespace zepra::fw

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zepra::fw::gtk {
+namespace zepra::fw {
 
-// What a second start hands to the running instance.
+// What a second start hands to the running instance, on every platform.
 struct HandOver {
   std::vector<std::string> args;
   std::string cwd;
@@ -26,4 +26,4 @@ enum class HandOverParse { Incomplete, Complete, Invalid };
 // the answer is Complete. Bytes after a whole message make it Invalid.
 HandOverParse parse_hand_over(std::string_view bytes, HandOver& out);
 
-}  // namespace zepra::fw::gtk
+}  // namespace zepra::fw
