@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/access.hpp"
+#include "framework/app.hpp"
 #include "framework/command.hpp"
 #include "framework/json.hpp"
 
@@ -69,7 +70,16 @@ class ProbeAccess final : public fw::AccessTable {
 // Answers a report call ({tag, data}) and queues it; false for any other call.
 bool take_report(fw::Invocation& call, ReportQueue& reports);
 
-// Only for the notification run until it reads through the shared test helpers.
-std::string read_text_file(const std::string& path);
+// Runs the test's driver, `Driver(app, probe, stop).run()`, as a task; the
+// application ends with 0 when it succeeds, else with 2 and its failure text
+// in `probe.outcome.error`.
+template <typename Driver, typename Probe>
+void spawn_driver(fw::App& app, std::shared_ptr<Probe> probe) {
+  app.runtime().spawn([&app, probe](std::stop_token stop) {
+    auto done = Driver(app, *probe, stop).run();
+    if (!done) probe->outcome.error = done.error();
+    app.exit(done ? 0 : 2);
+  });
+}
 
 }  // namespace zepra::e2e
