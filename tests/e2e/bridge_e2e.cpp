@@ -15,6 +15,7 @@
 #include "framework/builder.hpp"
 #include "gtk_run.hpp"
 #include "loopback_server.hpp"
+#include "recording_access.hpp"
 #include "second_window_gate.hpp"
 #include "test_context.hpp"
 #include "x11_close.hpp"
@@ -24,32 +25,11 @@ namespace {
 
 using fw::Json;
 
-struct Seen {
-  fw::CallOrigin origin;
-  std::string command;
-};
-
-// Grants own pages everything but the facility commands, and records what it
-// was asked, so the test sees the origin the engine reported for each call.
-class RecordingAccess final : public fw::AccessTable {
- public:
-  bool allows(const fw::CallOrigin& origin, std::string_view command) const override {
-    {
-      std::lock_guard lock(mutex_);
-      seen_.push_back({origin, std::string(command)});
-    }
-    if (command.starts_with("plugin:") && !command.starts_with("plugin:event|")) return false;
-    return is_own_page(origin.url);
-  }
-  std::vector<Seen> seen() const {
-    std::lock_guard lock(mutex_);
-    return seen_;
-  }
-
- private:
-  mutable std::mutex mutex_;  // guards seen_
-  mutable std::vector<Seen> seen_;
-};
+// Own pages get everything but the facility commands.
+bool own_pages_without_facilities(const fw::CallOrigin& origin, std::string_view command) {
+  if (command.starts_with("plugin:") && !command.starts_with("plugin:event|")) return false;
+  return is_own_page(origin.url);
+}
 
 const std::vector<std::string> kSteps = {"invoke",     "reject",          "facility",
                                          "scheme",     "events",          "second-window",
@@ -115,6 +95,7 @@ fw::AppContext make_context(std::shared_ptr<const fw::AccessTable> access, int p
 
 bool handle(fw::App& app, fw::Invocation& call, const std::shared_ptr<Reports>& shared) {
   Reports& reports = *shared;
+  if (reports.second.take(call)) return true;
   if (call.command == "e2e_echo") {
     const int value = call.args.value("value", 0);
     app.runtime().spawn([responder = std::move(call.responder), value](std::stop_token) mutable {
@@ -142,17 +123,9 @@ bool handle(fw::App& app, fw::Invocation& call, const std::shared_ptr<Reports>& 
         });
     return true;
   }
-  if (call.command == "e2e_wait_second") {
-    reports.second.wait(std::move(call.responder));
-    return true;
-  }
   if (call.command == "e2e_report") {
     const std::string step = call.args.value("step", "");
     call.responder.resolve(nullptr);
-    if (step == "second-ready") {
-      reports.second.ready();
-      return true;
-    }
     reports.steps[step] = call.args.value("data", Json());
     const bool complete = std::ranges::all_of(
         kSteps, [&](const std::string& s) { return reports.steps.contains(s); });
@@ -166,7 +139,7 @@ bool handle(fw::App& app, fw::Invocation& call, const std::shared_ptr<Reports>& 
 TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
   LoopbackPages loopback;
   ASSERT_GT(loopback.port(), 0);
-  auto access = std::make_shared<RecordingAccess>();
+  auto access = std::make_shared<RecordingAccess>(own_pages_without_facilities);
   auto reports = std::make_shared<Reports>();
 
   fw::Builder builder;
@@ -228,21 +201,21 @@ TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
   EXPECT_TRUE(reports->destroyed);
 
   // The origins are the calling frames' own, as the engine reported them.
-  const auto seen = access->seen();
+  const auto seen = access->asked();
   auto find = [&](auto pred) { return std::ranges::find_if(seen, pred) != seen.end(); };
   const std::string loopback_prefix = loopback.url("");
-  EXPECT_TRUE(find([&](const Seen& s) {
+  EXPECT_TRUE(find([&](const Asked& s) {
     return s.command == "e2e_echo" && s.origin.window == "main" && s.origin.main_frame &&
            s.origin.url.starts_with(std::string(fw::kOwnOrigin) + "/index.html");
   }));
-  EXPECT_TRUE(find([&](const Seen& s) {
+  EXPECT_TRUE(find([&](const Asked& s) {
     return s.command == "e2e_echo" && s.origin.window == "main" && !s.origin.main_frame &&
            s.origin.url.starts_with(loopback_prefix);
   }));
-  EXPECT_TRUE(find([&](const Seen& s) {
+  EXPECT_TRUE(find([&](const Asked& s) {
     return s.command == "e2e_echo" && !s.origin.main_frame && s.origin.url == "about:srcdoc";
   }));
-  EXPECT_TRUE(find([&](const Seen& s) {
+  EXPECT_TRUE(find([&](const Asked& s) {
     return s.command == "e2e_report" && s.origin.window == "widget" &&
            s.origin.url == std::string(fw::kOwnOrigin) + "/widget.html";
   }));

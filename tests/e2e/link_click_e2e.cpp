@@ -17,6 +17,7 @@
 #include "framework/builder.hpp"
 #include "gtk_run.hpp"
 #include "loopback_server.hpp"
+#include "recording_access.hpp"
 #include "test_context.hpp"
 
 namespace zepra::e2e {
@@ -26,33 +27,6 @@ using fw::Json;
 using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "link clicks end-to-end";
-
-struct Asked {
-  fw::CallOrigin origin;
-  std::string command;
-};
-
-// Grants own pages their test commands and no facility; records every ask.
-class RecordingAccess final : public fw::AccessTable {
- public:
-  bool allows(const fw::CallOrigin& origin, std::string_view command) const override {
-    std::lock_guard lock(mutex_);
-    asked_.push_back({origin, std::string(command)});
-    return command == "e2e_ready" && is_own_page(origin.url);
-  }
-  std::vector<Asked> asked(std::string_view command) const {
-    std::lock_guard lock(mutex_);
-    std::vector<Asked> out;
-    for (const auto& a : asked_) {
-      if (a.command == command) out.push_back(a);
-    }
-    return out;
-  }
-
- private:
-  mutable std::mutex mutex_;  // guards asked_
-  mutable std::vector<Asked> asked_;
-};
 
 // Where the links lead; notes the path of each page asked for.
 class LoopbackTargets {
@@ -112,7 +86,11 @@ struct Click {
 TEST(LinkClickEndToEnd, ExternalLinkClicksGoToTheRefusedOpenerAndThePageStays) {
   LoopbackTargets targets;
   ASSERT_GT(targets.port(), 0);
-  auto access = std::make_shared<RecordingAccess>();
+  // Own pages get their test command and no facility.
+  auto access =
+      std::make_shared<RecordingAccess>([](const fw::CallOrigin& origin, std::string_view command) {
+        return command == "e2e_ready" && is_own_page(origin.url);
+      });
   const Click taken[] = {
       {"ctrl-click", "ctrl", 100, "plain"},
       {"shift-click", "shift", 100, "plain"},

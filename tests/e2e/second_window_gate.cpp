@@ -4,6 +4,19 @@
 
 namespace zepra::e2e {
 
+bool SecondWindowGate::take(fw::Invocation& call) {
+  if (call.command == "e2e_wait_second") {
+    wait(std::move(call.responder));
+    return true;
+  }
+  if (call.command == "e2e_report" && call.args.value("step", "") == "second-ready") {
+    call.responder.resolve(nullptr);
+    ready();
+    return true;
+  }
+  return false;
+}
+
 void SecondWindowGate::wait(fw::Responder responder) {
   {
     std::lock_guard lock(mutex_);

@@ -119,6 +119,7 @@ fw::AppContext make_context(int port) {
 }
 
 bool handle(fw::App& app, fw::Invocation& call, Reports& reports) {
+  if (reports.second.take(call)) return true;
   if (call.command == "e2e_echo") {
     call.responder.resolve(Json{{"value", call.args.value("value", 0) + 1}});
     return true;
@@ -136,17 +137,9 @@ bool handle(fw::App& app, fw::Invocation& call, Reports& reports) {
         });
     return true;
   }
-  if (call.command == "e2e_wait_second") {
-    reports.second.wait(std::move(call.responder));
-    return true;
-  }
   if (call.command == "e2e_report") {
     const std::string step = call.args.value("step", "");
     call.responder.resolve(nullptr);
-    if (step == "second-ready") {
-      reports.second.ready();
-      return true;
-    }
     std::lock_guard lock(reports.mutex);
     reports.steps[step] = call.args.value("data", Json());
     if (step == "widget") reports.widget_done.set_value();

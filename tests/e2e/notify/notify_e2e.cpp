@@ -12,7 +12,6 @@
 #include "common/files.hpp"
 #include "config/app_context.hpp"
 #include "framework/app.hpp"
-#include "gtk_run.hpp"
 #include "page_probe.hpp"
 #include "recording_server.hpp"
 #include "shell/app_builder.hpp"
@@ -184,12 +183,7 @@ TEST(NotificationsEndToEnd, ShowEachIdOnceThroughTheRealFacility) {
   builder.on_command([probe](fw::App& app, fw::Invocation& call) {
     return take_report(call, *probe->reports) || shell::dispatch_command(app, call);
   });
-  builder.on_setup([probe](fw::App& app) -> Status {
-    spawn_driver<Driver>(app, probe);
-    end_run_after(app, kRunLimit);
-    return {};
-  });
-  const auto code = run_on_gtk(builder, std::move(*context));
+  const auto code = run_with_driver<Driver>(builder, std::move(*context), probe, kRunLimit);
   ASSERT_TRUE(code) << code.error();
 
   const Outcome& out = probe->outcome;

@@ -14,7 +14,6 @@
 #include "common/files.hpp"
 #include "config/app_context.hpp"
 #include "framework/app.hpp"
-#include "gtk_run.hpp"
 #include "page_probe.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/dispatcher.hpp"
@@ -272,14 +271,8 @@ TEST(StatusWindowEndToEnd, ShowsStatusAndOperationsAsTheyArrive) {
   fw::Builder builder = shell::make_builder({});
   builder.on_command(
       [probe](fw::App& app, fw::Invocation& call) { return handle_command(app, call, *probe); });
-  builder.on_setup([probe](fw::App& app) -> Status {
-    shell::open_status_widget(app);
-    spawn_driver<Driver>(app, probe);
-    end_run_after(app, kRunLimit);
-    return {};
-  });
-  // Destroyed once it has run: the driver task has ended with the application.
-  const auto code = run_on_gtk(builder, std::move(*context));
+  const auto code = run_with_driver<Driver>(builder, std::move(*context), probe, kRunLimit,
+                                            [](fw::App& app) { shell::open_status_widget(app); });
   ASSERT_TRUE(code) << code.error();
 
   const Outcome& out = probe->outcome;
