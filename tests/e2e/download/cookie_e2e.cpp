@@ -48,10 +48,9 @@ TEST(CookieEndToEnd, APanelCookieWithALifetimeOutlivesARestart) {
   fs::create_directories(scratch);
 
   PageLoads seen;
-  auto site = PanelSite::start("ZEPRA Cookie Test CA", scratch);
+  auto site = PanelSite::start("ZEPRA Cookie Test CA", "cookie_panel.js", scratch);
   ASSERT_TRUE(site) << site.error();
-  const std::string page =
-      testing::read_file(fs::path(ZEPRA_E2E_DOWNLOAD_DIR) / "cookie_panel.html");
+  const std::string& page = (*site)->page();
   (*site)->server().route("GET", "/", [&](HttpsExchange& x) {
     const auto sent = x.request().header("Cookie");
     seen.note(sent ? std::string(*sent) : std::string());

@@ -88,16 +88,16 @@ TEST(DownloadEndToEnd, SavesThePanelFileAndReportsItsProgressToThePage) {
   ASSERT_TRUE(fs::is_directory(scratch.path()));
 
   const std::string bytes = file_bytes();
-  auto site = PanelSite::start("ZEPRA Download Test CA", scratch.path());
+  auto site = PanelSite::start("ZEPRA Download Test CA", "download_panel.js", scratch.path());
   ASSERT_TRUE(site) << site.error();
   HttpsServer& server = (*site)->server();
   const Json request = {{"id", kId},
                         {"url", "https://localhost" + kFilePath},
                         {"name", kName},
                         {"size", bytes.size()}};
-  server.route("GET", "/",
-               HttpsServer::respond(200, read_file(fs::path(ZEPRA_E2E_DOWNLOAD_DIR) / "panel.html"),
-                                    {{"Content-Type", "text/html; charset=utf-8"}}));
+  server.route(
+      "GET", "/",
+      HttpsServer::respond(200, (*site)->page(), {{"Content-Type", "text/html; charset=utf-8"}}));
   server.route("GET", "/download-request",
                HttpsServer::respond(200, request.dump(), {{"Content-Type", "application/json"}}));
   server.route("GET", kFilePath, [&bytes](HttpsExchange& x) { serve_file(x, bytes); });

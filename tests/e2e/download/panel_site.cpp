@@ -15,12 +15,18 @@ constexpr std::uint16_t kPanelPort = 443;
 
 }  // namespace
 
-PanelSite::PanelSite(const std::string& ca_name, std::filesystem::path bundle)
+PanelSite::PanelSite(const std::string& ca_name, const std::string& script,
+                     std::filesystem::path bundle)
     : ca_(ca_name),
       server_({.identity = ca_.issue_server_identity({"localhost"}, {"127.0.0.1"}),
                .trust_shared_ca = false}),
-      bundle_(std::move(bundle)) {
+      bundle_(std::move(bundle)),
+      page_(testing::read_file(std::filesystem::path(ZEPRA_E2E_DOWNLOAD_DIR) / "panel.html")) {
   server_.route("GET", "/healthz", testing::HttpsServer::respond(200, "ok"));
+  server_.route("GET", "/panel.js",
+                testing::HttpsServer::respond(
+                    200, testing::read_file(std::filesystem::path(ZEPRA_E2E_DOWNLOAD_DIR) / script),
+                    {{"Content-Type", "text/javascript; charset=utf-8"}}));
   server_.route("POST", "/report", [this](testing::HttpsExchange& x) {
     reports_.post(fw::Json::parse(x.read_body_text(), nullptr, false));
     x.send_head(200);
@@ -28,8 +34,9 @@ PanelSite::PanelSite(const std::string& ca_name, std::filesystem::path bundle)
 }
 
 Result<std::unique_ptr<PanelSite>> PanelSite::start(const std::string& ca_name,
+                                                    const std::string& script,
                                                     const std::filesystem::path& scratch) {
-  std::unique_ptr<PanelSite> site(new PanelSite(ca_name, scratch / "ca-certificates.crt"));
+  std::unique_ptr<PanelSite> site(new PanelSite(ca_name, script, scratch / "ca-certificates.crt"));
   auto relay = PortRelay::start(kPanelPort, site->server_.port());
   if (!relay) return fail(relay.error());
   site->relay_ = std::move(*relay);
