@@ -48,48 +48,53 @@ std::uint64_t recorded_events(fw::headless::Harness& h) {
   return h.backend().window_record("main")->events.size();
 }
 
+// The seconds `send(client, file)` takes with a client of its own and `path`
+// opened in `mode`; nothing when either is not to be had or `send` fails.
+template <typename Send>
+std::optional<double> time_client_alone(const fs::path& path, const char* mode, Send send) {
+  auto client = support::HttpClient::create();
+  if (!client) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), mode);
+  if (!file) return std::nullopt;
+  const auto start = Clock::now();
+  const bool sent = send(*client, fileno(file));
+  const double took = seconds_since(start);
+  std::fclose(file);
+  if (!sent) return std::nullopt;
+  return took;
+}
+
 // The HTTP client alone writing to a file, without events or the application: what the
 // transfer code adds shows against this.
 std::optional<double> client_only_download(const std::string& url, const fs::path& out_path) {
-  auto client = support::HttpClient::create();
-  if (!client) return std::nullopt;
-  std::FILE* out = std::fopen(out_path.c_str(), "wb");
-  if (!out) return std::nullopt;
-  const auto start = Clock::now();
-  auto head = client->send({.url = url, .on_body = [&](std::span<const std::byte> chunk) -> Status {
-                              if (::write(fileno(out), chunk.data(), chunk.size()) < 0) {
-                                return fail("write");
-                              }
-                              return {};
-                            }});
-  const double took = seconds_since(start);
-  std::fclose(out);
+  const auto took = time_client_alone(out_path, "wb", [&](support::HttpClient& client, int out) {
+    return client
+        .send({.url = url,
+               .on_body = [&](std::span<const std::byte> chunk) -> Status {
+                 if (::write(out, chunk.data(), chunk.size()) < 0) return fail("write");
+                 return {};
+               }})
+        .has_value();
+  });
   fs::remove(out_path);
-  if (!head) return std::nullopt;
   return took;
 }
 
 // The HTTP client alone sending a file in large reads, without events or the
 // application.
 std::optional<double> client_only_upload(const std::string& url, const fs::path& source) {
-  auto client = support::HttpClient::create();
-  if (!client) return std::nullopt;
-  std::FILE* in = std::fopen(source.c_str(), "rb");
-  if (!in) return std::nullopt;
-  const auto start = Clock::now();
-  auto head = client->send({.method = support::HttpMethod::Put,
-                            .url = url,
-                            .body = [&](std::span<std::byte> buf) -> Result<std::size_t> {
-                              const ssize_t n = ::read(fileno(in), buf.data(), buf.size());
-                              if (n < 0) return fail("read");
-                              return static_cast<std::size_t>(n);
-                            },
-                            .content_length = fs::file_size(source),
-                            .stop_after_head = true});
-  const double took = seconds_since(start);
-  std::fclose(in);
-  if (!head || head->status >= 300) return std::nullopt;
-  return took;
+  return time_client_alone(source, "rb", [&](support::HttpClient& client, int in) {
+    auto head = client.send({.method = support::HttpMethod::Put,
+                             .url = url,
+                             .body = [&](std::span<std::byte> buf) -> Result<std::size_t> {
+                               const ssize_t n = ::read(in, buf.data(), buf.size());
+                               if (n < 0) return fail("read");
+                               return static_cast<std::size_t>(n);
+                             },
+                             .content_length = fs::file_size(source),
+                             .stop_after_head = true});
+    return head && head->status < 300;
+  });
 }
 
 std::vector<std::string> curl_args(const NginxServer& server) {
