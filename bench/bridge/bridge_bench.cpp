@@ -210,39 +210,15 @@ int run() {
       call.responder.resolve(nullptr);
       return true;
     }
-    if (call.command == "bench_report") {
-      call.responder.resolve(nullptr);
-      mail->put(call.args.value("kind", "") + ":" + call.args.value("label", ""), call.args);
-      return true;
-    }
-    return false;
+    return take_report(call, *mail);
   });
-  builder.on_setup([mail](fw::App& app) -> Status {
-    app.runtime().spawn([&app, mail](std::stop_token) {
-      drive(app, *mail);
-      app.exit(0);
-    });
-    return {};
-  });
-  fw::AppContext ctx;
-  ctx.product_name = "bridge bench";
-  ctx.identifier = "example.zepra.control.bench";
-  for (const char* label : {"one", "two"}) {
-    fw::WindowConfig w;
-    w.label = label;
-    w.url = std::string("bench.html?label=") + label;
+  auto ctx = page_context("bridge bench", "example.zepra.control.bench", "bench.html",
+                          ZEPRA_BENCH_PAGE, {"one", "two"});
+  for (auto& w : ctx.windows) {
     w.width = 400;
     w.height = 300;
-    ctx.windows.push_back(w);
   }
-  ctx.access = std::make_shared<AllowAll>();
-  ctx.assets = std::make_shared<SinglePage>(ZEPRA_BENCH_PAGE);
-  auto built = builder.build(std::move(ctx), fw::gtk::make_gtk_backend());
-  if (!built || !*built) {
-    std::printf("bridge bench: cannot start: %s\n", built ? "handed over" : built.error().c_str());
-    return 0;
-  }
-  (*built)->run();
+  run_driven("bridge bench", builder, std::move(ctx), [mail](fw::App& app) { drive(app, *mail); });
   return 0;
 }
 

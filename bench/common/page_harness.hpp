@@ -1,11 +1,14 @@
 #pragma once
 
 // What the window benches share: one page served for every path, an access
-// table that admits everything, and a mailbox for the pages' reports.
+// table that admits everything, a mailbox for the pages' reports, and the run
+// of a driver task beside the real windows.
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -15,7 +18,10 @@
 #include <utility>
 
 #include "framework/access.hpp"
+#include "framework/app.hpp"
+#include "framework/builder.hpp"
 #include "framework/context.hpp"
+#include "framework/gtk/backend_factory.hpp"
 #include "framework/json.hpp"
 
 namespace zepra::bench {
@@ -61,5 +67,52 @@ class Mailbox {
   std::condition_variable arrived_;
   std::map<std::string, fw::Json> reports_;
 };
+
+// Answers a page's "bench_report" and files it under "<kind>:<label>"; false
+// for any other call.
+inline bool take_report(fw::Invocation& call, Mailbox& mail) {
+  if (call.command != "bench_report") return false;
+  call.responder.resolve(nullptr);
+  mail.put(call.args.value("kind", "") + ":" + call.args.value("label", ""), call.args);
+  return true;
+}
+
+// One window per label, each loading `page?label=<label>` so that the page knows
+// which window it is in; every path serves the page file.
+inline fw::AppContext page_context(std::string product, std::string identifier,
+                                   const std::string& page, std::string page_file,
+                                   std::initializer_list<const char*> labels) {
+  fw::AppContext ctx;
+  ctx.product_name = std::move(product);
+  ctx.identifier = std::move(identifier);
+  for (const char* label : labels) {
+    fw::WindowConfig w;
+    w.label = label;
+    w.url = page + "?label=" + label;
+    ctx.windows.push_back(w);
+  }
+  ctx.access = std::make_shared<AllowAll>();
+  ctx.assets = std::make_shared<SinglePage>(std::move(page_file));
+  return ctx;
+}
+
+// Runs the application in real windows with `drive(app)` as a task from setup
+// on; the application ends when the task does. `name` heads a failure to start.
+template <typename Drive>
+void run_driven(const char* name, fw::Builder& builder, fw::AppContext ctx, Drive drive) {
+  builder.on_setup([drive](fw::App& app) -> Status {
+    app.runtime().spawn([&app, drive](std::stop_token) {
+      drive(app);
+      app.exit(0);
+    });
+    return {};
+  });
+  auto built = builder.build(std::move(ctx), fw::gtk::make_gtk_backend());
+  if (!built || !*built) {
+    std::printf("%s: cannot start: %s\n", name, built ? "handed over" : built.error().c_str());
+    return;
+  }
+  (*built)->run();
+}
 
 }  // namespace zepra::bench

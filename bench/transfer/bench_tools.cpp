@@ -34,6 +34,16 @@ std::vector<char*> argv_of(const std::vector<std::string>& args) {
   return argv;
 }
 
+// The fields of /proc/<pid>/stat from the state (field 3) on. The name before
+// them, in parentheses, may hold spaces; the fields after its last ')' are fixed.
+std::optional<std::string> stat_after_name(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  return stat.substr(close + 2);
+}
+
 bool exited_well(pid_t pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return false;
@@ -62,12 +72,10 @@ std::optional<double> run_timed(const std::vector<std::string>& args, double* cp
 }
 
 double cpu_seconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  // After the name: state is field 3, utime and stime are fields 14 and 15.
-  std::istringstream rest(stat.substr(close + 2));
+  auto after = stat_after_name(pid);
+  if (!after) return 0;
+  // State is field 3, utime and stime are fields 14 and 15.
+  std::istringstream rest(*after);
   std::string field;
   unsigned long long utime = 0;
   unsigned long long stime = 0;
@@ -134,12 +142,9 @@ CurlRun run_curl(const std::vector<std::string>& args, pid_t server) {
 namespace {
 
 pid_t parent_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The name in parentheses may hold spaces; the fields after its last ')' are fixed.
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(stat.substr(close + 2));
+  auto after = stat_after_name(pid);
+  if (!after) return 0;
+  std::istringstream rest(*after);
   char state = 0;
   pid_t parent = 0;
   rest >> state >> parent;

@@ -7,6 +7,7 @@
 
 #include "framework/backend.hpp"
 #include "framework/headless/headless_backend.hpp"
+#include "support/json_depth.hpp"
 
 namespace zepra::bench {
 
@@ -14,34 +15,16 @@ namespace zepra::bench {
 // building it: values directly inside the third level of brackets.
 inline std::uint64_t count_payloads(const std::string& json) {
   std::uint64_t count = 0;
-  int depth = 0;
-  bool in_string = false, escaped = false, value_started = false;
-  for (char c : json) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
+  bool value_started = false;
+  support::scan_json_structure(json, [&](char c, int depth) {
     if (depth == 3 && !value_started && c != ']' && c != ',') {
       value_started = true;
       ++count;
     }
-    if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      ++depth;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    } else if (c == ',' && depth == 3) {
-      value_started = false;
-    }
-    if (depth < 3) value_started = false;
-  }
+    const int after = depth + (c == '[' || c == '{') - (c == ']' || c == '}');
+    if ((c == ',' && depth == 3) || after < 3) value_started = false;
+    return true;
+  });
   return count;
 }
 

@@ -48,53 +48,82 @@ std::uint64_t recorded_events(fw::headless::Harness& h) {
   return h.backend().window_record("main")->events.size();
 }
 
+// The seconds `send(client, file)` takes with a client of its own and `path`
+// opened in `mode`; nothing when either is not to be had or `send` fails.
+template <typename Send>
+std::optional<double> time_client_alone(const fs::path& path, const char* mode, Send send) {
+  auto client = support::HttpClient::create();
+  if (!client) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), mode);
+  if (!file) return std::nullopt;
+  const auto start = Clock::now();
+  const bool sent = send(*client, fileno(file));
+  const double took = seconds_since(start);
+  std::fclose(file);
+  if (!sent) return std::nullopt;
+  return took;
+}
+
 // The HTTP client alone writing to a file, without events or the application: what the
 // transfer code adds shows against this.
 std::optional<double> client_only_download(const std::string& url, const fs::path& out_path) {
-  auto client = support::HttpClient::create();
-  if (!client) return std::nullopt;
-  std::FILE* out = std::fopen(out_path.c_str(), "wb");
-  if (!out) return std::nullopt;
-  const auto start = Clock::now();
-  auto head = client->send({.url = url, .on_body = [&](std::span<const std::byte> chunk) -> Status {
-                              if (::write(fileno(out), chunk.data(), chunk.size()) < 0) {
-                                return fail("write");
-                              }
-                              return {};
-                            }});
-  const double took = seconds_since(start);
-  std::fclose(out);
+  const auto took = time_client_alone(out_path, "wb", [&](support::HttpClient& client, int out) {
+    return client
+        .send({.url = url,
+               .on_body = [&](std::span<const std::byte> chunk) -> Status {
+                 if (::write(out, chunk.data(), chunk.size()) < 0) return fail("write");
+                 return {};
+               }})
+        .has_value();
+  });
   fs::remove(out_path);
-  if (!head) return std::nullopt;
   return took;
 }
 
 // The HTTP client alone sending a file in large reads, without events or the
 // application.
 std::optional<double> client_only_upload(const std::string& url, const fs::path& source) {
-  auto client = support::HttpClient::create();
-  if (!client) return std::nullopt;
-  std::FILE* in = std::fopen(source.c_str(), "rb");
-  if (!in) return std::nullopt;
-  const auto start = Clock::now();
-  auto head = client->send({.method = support::HttpMethod::Put,
-                            .url = url,
-                            .body = [&](std::span<std::byte> buf) -> Result<std::size_t> {
-                              const ssize_t n = ::read(fileno(in), buf.data(), buf.size());
-                              if (n < 0) return fail("read");
-                              return static_cast<std::size_t>(n);
-                            },
-                            .content_length = fs::file_size(source),
-                            .stop_after_head = true});
-  const double took = seconds_since(start);
-  std::fclose(in);
-  if (!head || head->status >= 300) return std::nullopt;
-  return took;
+  return time_client_alone(source, "rb", [&](support::HttpClient& client, int in) {
+    auto head = client.send({.method = support::HttpMethod::Put,
+                             .url = url,
+                             .body = [&](std::span<std::byte> buf) -> Result<std::size_t> {
+                               const ssize_t n = ::read(in, buf.data(), buf.size());
+                               if (n < 0) return fail("read");
+                               return static_cast<std::size_t>(n);
+                             },
+                             .content_length = fs::file_size(source),
+                             .stop_after_head = true});
+    return head && head->status < 300;
+  });
 }
 
 std::vector<std::string> curl_args(const NginxServer& server) {
   return {"curl", "-sS",       "--fail",   "--noproxy",
           "*",    "--http1.1", "--cacert", server.ca_file().string()};
+}
+
+// One direction's figures: the best of the rounds, and the last round's CPU
+// times and event count.
+struct Direction {
+  Best ours, curl, client;
+  double cpu = 0, curl_cpu = 0, nginx_cpu = 0;
+  std::uint64_t events = 0;
+
+  void take_curl(const CurlRun& run) {
+    curl.take(run.seconds);
+    curl_cpu = run.cpu;
+    nginx_cpu = run.server_cpu;
+  }
+};
+
+void print_direction(const char* what, const char* curl_name, const Direction& d) {
+  print_rate(what, "ours (headless)", kThroughputBytes, d.ours);
+  print_rate(what, "http client alone", kThroughputBytes, d.client);
+  print_rate(what, curl_name, kThroughputBytes, d.curl);
+  print_ratio(what, "ours", d.ours, "curl", d.curl);
+  std::printf("  %-5s CPU of the last run: ours %.2f s, curl %.2f s (nginx meanwhile %.2f s)\n",
+              what, d.cpu, d.curl_cpu, d.nginx_cpu);
+  std::printf("  %-5s events per run: %llu\n", what, static_cast<unsigned long long>(d.events));
 }
 
 int throughput(const char* self) {
@@ -131,64 +160,42 @@ int throughput(const char* self) {
       "best of %d\n",
       static_cast<unsigned long long>(kThroughputBytes / kMiB), kRounds);
   print_machine();
-  Best down_ours, down_curl, down_client, up_ours, up_curl, up_client;
-  double down_cpu = 0, up_cpu = 0, down_curl_cpu = 0, up_curl_cpu = 0;
-  double down_nginx_cpu = 0, up_nginx_cpu = 0;
-  std::uint64_t download_events = 0;
-  std::uint64_t upload_events = 0;
+  Direction down, up;
   for (int round = 0; round < kRounds; ++round) {
     auto before = recorded_events(harness);
     double cpu_before = cpu_seconds(getpid());
     auto start = Clock::now();
     auto saved = services::download_file(harness.app(), *state, settings, "bench", big_url,
                                          "big.bin", kThroughputBytes);
-    if (saved && fs::file_size(*saved) == kThroughputBytes) down_ours.take(seconds_since(start));
+    if (saved && fs::file_size(*saved) == kThroughputBytes) down.ours.take(seconds_since(start));
     if (!saved) std::printf("  download failed: %s\n", saved.error().c_str());
-    download_events = recorded_events(harness) - before;
-    down_cpu = cpu_seconds(getpid()) - cpu_before;
+    down.events = recorded_events(harness) - before;
+    down.cpu = cpu_seconds(getpid()) - cpu_before;
     if (saved) fs::remove(*saved);
 
     auto curl = curl_args(**server);
     curl.insert(curl.end(), {"-o", curl_out.string(), big_url});
-    const auto down_run = run_curl(curl, (*server)->pid());
-    down_curl.take(down_run.seconds);
-    down_curl_cpu = down_run.cpu;
-    down_nginx_cpu = down_run.server_cpu;
+    down.take_curl(run_curl(curl, (*server)->pid()));
     fs::remove(curl_out);
-    down_client.take(client_only_download(big_url, curl_out));
+    down.client.take(client_only_download(big_url, curl_out));
 
     state->selected_files.with([&](auto& map) { map["bench"] = upload_source.string(); });
     before = recorded_events(harness);
     cpu_before = cpu_seconds(getpid());
     start = Clock::now();
     auto sent = services::upload_file(harness.app(), *state, settings, "bench", "bench", up_url);
-    if (sent) up_ours.take(seconds_since(start));
+    if (sent) up.ours.take(seconds_since(start));
     if (!sent) std::printf("  upload failed: %s\n", sent.error().c_str());
-    up_cpu = cpu_seconds(getpid()) - cpu_before;
-    upload_events = recorded_events(harness) - before;
+    up.cpu = cpu_seconds(getpid()) - cpu_before;
+    up.events = recorded_events(harness) - before;
 
     curl = curl_args(**server);
     curl.insert(curl.end(), {"-T", upload_source.string(), "-o", "/dev/null", up_url});
-    const auto up_run = run_curl(curl, (*server)->pid());
-    up_curl.take(up_run.seconds);
-    up_curl_cpu = up_run.cpu;
-    up_nginx_cpu = up_run.server_cpu;
-    up_client.take(client_only_upload(up_url, upload_source));
+    up.take_curl(run_curl(curl, (*server)->pid()));
+    up.client.take(client_only_upload(up_url, upload_source));
   }
-  print_rate("down", "ours (headless)", kThroughputBytes, down_ours);
-  print_rate("down", "http client alone", kThroughputBytes, down_client);
-  print_rate("down", "curl -o", kThroughputBytes, down_curl);
-  print_ratio("down", "ours", down_ours, "curl", down_curl);
-  std::printf("  down  CPU of the last run: ours %.2f s, curl %.2f s (nginx meanwhile %.2f s)\n",
-              down_cpu, down_curl_cpu, down_nginx_cpu);
-  std::printf("  down  events per run: %llu\n", static_cast<unsigned long long>(download_events));
-  print_rate("up", "ours (headless)", kThroughputBytes, up_ours);
-  print_rate("up", "http client alone", kThroughputBytes, up_client);
-  print_rate("up", "curl -T", kThroughputBytes, up_curl);
-  print_ratio("up", "ours", up_ours, "curl", up_curl);
-  std::printf("  up    CPU of the last run: ours %.2f s, curl %.2f s (nginx meanwhile %.2f s)\n",
-              up_cpu, up_curl_cpu, up_nginx_cpu);
-  std::printf("  up    events per run: %llu\n", static_cast<unsigned long long>(upload_events));
+  print_direction("down", "curl -o", down);
+  print_direction("up", "curl -T", up);
   harness.stop();
 
   std::printf("peak RSS growth of a %llu MiB download, headless (target <= 16 MiB)\n",

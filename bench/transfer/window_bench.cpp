@@ -152,8 +152,9 @@ void throughput(fw::App& app, Bench& b) {
           {{"id", id}, {"url", big_url}, {"name", "big.bin"}, {"size", kThroughputBytes}},
           kThroughputBytes);
     }));
+    // Downloads go to a folder named after the product, here the bench's own name.
     for (const auto& entry :
-         fs::directory_iterator(b.dir / "home" / "Downloads" / "ZEPRA Control Center")) {
+         fs::directory_iterator(b.dir / "home" / "Downloads" / app.context().product_name)) {
       fs::remove(entry.path());
     }
     auto curl = curl_args(*b.server);
@@ -304,43 +305,18 @@ int run() {
   fw::Builder builder;
   builder.manage(b->state);
   builder.on_command([b](fw::App& app, fw::Invocation& call) {
-    if (call.command == "bench_report") {
-      call.responder.resolve(nullptr);
-      b->mail.put(call.args.value("kind", "") + ":" + call.args.value("label", ""), call.args);
-      return true;
-    }
+    if (take_report(call, b->mail)) return true;
     if (call.command == "download_file" || call.command == "upload_file") {
       on_transfer_command(app, *b, call);
       return true;
     }
     return false;
   });
-  builder.on_setup([b](fw::App& app) -> Status {
-    app.runtime().spawn([&app, b](std::stop_token) {
-      drive(app, *b);
-      app.exit(0);
-    });
-    return {};
-  });
-  fw::AppContext ctx;
-  ctx.product_name = "transfer bench";
-  ctx.identifier = "example.zepra.control.transferbench";
-  for (const char* label : {"main", "widget"}) {
-    fw::WindowConfig w;
-    w.label = label;
-    w.url = std::string("transfer.html?label=") + label;
-    w.visible = std::string(label) == "main";  // the status window starts hidden
-    ctx.windows.push_back(w);
-  }
-  ctx.access = std::make_shared<AllowAll>();
-  ctx.assets = std::make_shared<SinglePage>(ZEPRA_TRANSFER_PAGE);
-  auto built = builder.build(std::move(ctx), fw::gtk::make_gtk_backend());
-  if (!built || !*built) {
-    std::printf("transfer window bench: cannot start: %s\n",
-                built ? "handed over" : built.error().c_str());
-    return 0;
-  }
-  (*built)->run();
+  auto ctx = page_context("transfer bench", "example.zepra.control.transferbench", "transfer.html",
+                          ZEPRA_TRANSFER_PAGE, {"main", "widget"});
+  for (auto& w : ctx.windows) w.visible = w.label == "main";  // the status window starts hidden
+  run_driven("transfer window bench", builder, std::move(ctx),
+             [b](fw::App& app) { drive(app, *b); });
   b->server.reset();
   fs::remove_all(b->dir);
   return 0;

@@ -1,22 +1,23 @@
 // A real window under Xvfb: an own page invokes commands and gets answers,
 // receives emitted events, and foreign frames inside it are refused.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
-#include <thread>
 #include <vector>
 
+#include "common/files.hpp"
 #include "folder_assets.hpp"
 #include "framework/app.hpp"
 #include "framework/builder.hpp"
-#include "framework/gtk/backend_factory.hpp"
+#include "gtk_run.hpp"
+#include "loopback_server.hpp"
+#include "recording_access.hpp"
+#include "second_window_gate.hpp"
+#include "test_context.hpp"
 #include "x11_close.hpp"
 
 namespace zepra::e2e {
@@ -24,41 +25,11 @@ namespace {
 
 using fw::Json;
 
-bool is_own_page(const std::string& url) {
-  const std::string own = std::string(fw::kOwnOrigin) + "/";
-  return url.starts_with(own);
+// Own pages get everything but the facility commands.
+bool own_pages_without_facilities(const fw::CallOrigin& origin, std::string_view command) {
+  if (command.starts_with("plugin:") && !command.starts_with("plugin:event|")) return false;
+  return is_own_page(origin.url);
 }
-
-struct Seen {
-  fw::CallOrigin origin;
-  std::string command;
-};
-
-// Grants own pages everything but the facility commands, and records what it
-// was asked, so the test sees the origin the engine reported for each call.
-class RecordingAccess final : public fw::AccessTable {
- public:
-  bool allows(const fw::CallOrigin& origin, std::string_view command) const override {
-    {
-      std::lock_guard lock(mutex_);
-      seen_.push_back({origin, std::string(command)});
-    }
-    if (command.starts_with("plugin:") && !command.starts_with("plugin:event|")) return false;
-    return is_own_page(origin.url);
-  }
-  std::vector<Seen> seen() const {
-    std::lock_guard lock(mutex_);
-    return seen_;
-  }
-
- private:
-  mutable std::mutex mutex_;  // guards seen_
-  mutable std::vector<Seen> seen_;
-};
-
-// Travels inside event payloads: quotes, a backslash, a script end tag, a
-// line separator and a non-Latin character.
-const std::string kTrickyText = "\"q\" \\ </script> \xe2\x80\xa8 \xe2\x82\xac";
 
 const std::vector<std::string> kSteps = {"invoke",     "reject",          "facility",
                                          "scheme",     "events",          "second-window",
@@ -67,8 +38,7 @@ const std::vector<std::string> kSteps = {"invoke",     "reject",          "facil
 // What the pages reported; loop thread only.
 struct Reports {
   std::map<std::string, Json> steps;
-  bool second_ready = false;
-  std::vector<fw::Responder> waiting_for_second;
+  SecondWindowGate second;
   // The close of window "main": the first request is vetoed, the second not.
   int close_requests = 0;
   std::promise<void> vetoed;
@@ -92,57 +62,32 @@ void check_close(fw::App& app, std::shared_ptr<Reports> reports) {
   });
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
+// Serves the frame page from another origin than the own one.
 class LoopbackPages {
  public:
   LoopbackPages() {
-    server_.Get("/frame.html", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(read_file(std::string(ZEPRA_E2E_PAGES) + "/frame.html"), "text/html");
+    server_.routes().Get("/frame.html", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(testing::read_file(std::string(ZEPRA_E2E_PAGES) + "/frame.html"),
+                      "text/html");
     });
-    // One request per connection: an idle kept-alive one would hold up stop().
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.start();
   }
-  ~LoopbackPages() {
-    server_.stop();
-    thread_.join();
-  }
-  int port() const { return port_; }
+  int port() const { return server_.port(); }
+  std::string url(std::string_view path) const { return server_.url(path); }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  LoopbackServer server_;
 };
 
 fw::AppContext make_context(std::shared_ptr<const fw::AccessTable> access, int port) {
-  fw::AppContext ctx;
-  ctx.product_name = "ZEPRA Control Center";
-  ctx.identifier = "example.zepra.control.e2e";
-  ctx.package = {"ZEPRA Control Center", "1.0.16", "ZEPRA", "", "zepra-control-center"};
-  fw::WindowConfig main;
-  main.label = "main";
-  main.url = "index.html?port=" + std::to_string(port);
-  main.title = "bridge end-to-end";
-  main.width = 640;
-  main.height = 480;
-  fw::WindowConfig second;
-  second.label = "widget";
-  second.url = "widget.html";
-  second.title = "second window";
-  second.width = 320;
-  second.height = 240;
+  fw::AppContext ctx = test_context("example.zepra.control.e2e");
+  fw::WindowConfig second = test_window("widget", "widget.html", "second window", 320, 240);
   second.visible = false;
   second.resizable = false;
   second.maximizable = false;
-  ctx.windows = {main, second};
+  ctx.windows = {
+      test_window("main", "index.html?port=" + std::to_string(port), "bridge end-to-end", 640, 480),
+      second};
   ctx.access = std::move(access);
   ctx.assets = std::make_shared<FolderAssets>(ZEPRA_E2E_PAGES);
   return ctx;
@@ -150,6 +95,7 @@ fw::AppContext make_context(std::shared_ptr<const fw::AccessTable> access, int p
 
 bool handle(fw::App& app, fw::Invocation& call, const std::shared_ptr<Reports>& shared) {
   Reports& reports = *shared;
+  if (reports.second.take(call)) return true;
   if (call.command == "e2e_echo") {
     const int value = call.args.value("value", 0);
     app.runtime().spawn([responder = std::move(call.responder), value](std::stop_token) mutable {
@@ -177,23 +123,9 @@ bool handle(fw::App& app, fw::Invocation& call, const std::shared_ptr<Reports>& 
         });
     return true;
   }
-  if (call.command == "e2e_wait_second") {
-    if (reports.second_ready) {
-      call.responder.resolve(nullptr);
-    } else {
-      reports.waiting_for_second.push_back(std::move(call.responder));
-    }
-    return true;
-  }
   if (call.command == "e2e_report") {
     const std::string step = call.args.value("step", "");
     call.responder.resolve(nullptr);
-    if (step == "second-ready") {
-      reports.second_ready = true;
-      for (auto& waiting : reports.waiting_for_second) waiting.resolve(nullptr);
-      reports.waiting_for_second.clear();
-      return true;
-    }
     reports.steps[step] = call.args.value("data", Json());
     const bool complete = std::ranges::all_of(
         kSteps, [&](const std::string& s) { return reports.steps.contains(s); });
@@ -207,7 +139,7 @@ bool handle(fw::App& app, fw::Invocation& call, const std::shared_ptr<Reports>& 
 TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
   LoopbackPages loopback;
   ASSERT_GT(loopback.port(), 0);
-  auto access = std::make_shared<RecordingAccess>();
+  auto access = std::make_shared<RecordingAccess>(own_pages_without_facilities);
   auto reports = std::make_shared<Reports>();
 
   fw::Builder builder;
@@ -227,17 +159,12 @@ TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
     }
   });
   builder.on_setup([](fw::App& app) -> Status {
-    // A page that never reports must not hang the run.
-    app.runtime().spawn([&app](std::stop_token stop) {
-      if (app.runtime().sleep_for(std::chrono::seconds(60), stop)) app.exit(3);
-    });
+    end_run_after(app, std::chrono::seconds(60));
     return {};
   });
-  auto built = builder.build(make_context(access, loopback.port()), fw::gtk::make_gtk_backend());
-  ASSERT_TRUE(built) << built.error();
-  ASSERT_TRUE(*built);
-  const int code = (*built)->run();
-  ASSERT_EQ(code, 0) << "the pages did not report in time";
+  const auto code = run_on_gtk(builder, make_context(access, loopback.port()));
+  ASSERT_TRUE(code) << code.error();
+  ASSERT_EQ(*code, 0) << "the pages did not report in time";
 
   const auto& steps = reports->steps;
   for (const auto& [step, data] : steps) std::printf("%s: %s\n", step.c_str(), data.dump().c_str());
@@ -274,21 +201,21 @@ TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
   EXPECT_TRUE(reports->destroyed);
 
   // The origins are the calling frames' own, as the engine reported them.
-  const auto seen = access->seen();
+  const auto seen = access->asked();
   auto find = [&](auto pred) { return std::ranges::find_if(seen, pred) != seen.end(); };
-  const std::string loopback_prefix = "http://127.0.0.1:" + std::to_string(loopback.port()) + "/";
-  EXPECT_TRUE(find([&](const Seen& s) {
+  const std::string loopback_prefix = loopback.url("");
+  EXPECT_TRUE(find([&](const Asked& s) {
     return s.command == "e2e_echo" && s.origin.window == "main" && s.origin.main_frame &&
            s.origin.url.starts_with(std::string(fw::kOwnOrigin) + "/index.html");
   }));
-  EXPECT_TRUE(find([&](const Seen& s) {
+  EXPECT_TRUE(find([&](const Asked& s) {
     return s.command == "e2e_echo" && s.origin.window == "main" && !s.origin.main_frame &&
            s.origin.url.starts_with(loopback_prefix);
   }));
-  EXPECT_TRUE(find([&](const Seen& s) {
+  EXPECT_TRUE(find([&](const Asked& s) {
     return s.command == "e2e_echo" && !s.origin.main_frame && s.origin.url == "about:srcdoc";
   }));
-  EXPECT_TRUE(find([&](const Seen& s) {
+  EXPECT_TRUE(find([&](const Asked& s) {
     return s.command == "e2e_report" && s.origin.window == "widget" &&
            s.origin.url == std::string(fw::kOwnOrigin) + "/widget.html";
   }));

@@ -3,21 +3,22 @@
 // URL opener, which no page is granted, so the page stays and nothing opens;
 // a plain click navigates as usual.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "common/eventually.hpp"
 #include "folder_assets.hpp"
 #include "framework/access.hpp"
 #include "framework/app.hpp"
 #include "framework/builder.hpp"
-#include "framework/gtk/backend_factory.hpp"
+#include "gtk_run.hpp"
+#include "loopback_server.hpp"
+#include "recording_access.hpp"
+#include "test_context.hpp"
 
 namespace zepra::e2e {
 namespace {
@@ -27,62 +28,29 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "link clicks end-to-end";
 
-struct Asked {
-  fw::CallOrigin origin;
-  std::string command;
-};
-
-// Grants own pages their test commands and no facility; records every ask.
-class RecordingAccess final : public fw::AccessTable {
- public:
-  bool allows(const fw::CallOrigin& origin, std::string_view command) const override {
-    std::lock_guard lock(mutex_);
-    asked_.push_back({origin, std::string(command)});
-    return command == "e2e_ready" && origin.url.starts_with(std::string(fw::kOwnOrigin) + "/");
-  }
-  std::vector<Asked> asked(std::string_view command) const {
-    std::lock_guard lock(mutex_);
-    std::vector<Asked> out;
-    for (const auto& a : asked_) {
-      if (a.command == command) out.push_back(a);
-    }
-    return out;
-  }
-
- private:
-  mutable std::mutex mutex_;  // guards asked_
-  mutable std::vector<Asked> asked_;
-};
-
+// Where the links lead; notes the path of each page asked for.
 class LoopbackTargets {
  public:
   LoopbackTargets() {
-    server_.Get(R"(/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+    server_.routes().Get(R"(/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard lock(mutex_);
         hits_.push_back(req.matches[1]);
       }
       res.set_content("<!doctype html><title>away</title>", "text/html");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.start();
   }
-  ~LoopbackTargets() {
-    server_.stop();
-    thread_.join();
-  }
-  int port() const { return port_; }
+  int port() const { return server_.port(); }
   std::vector<std::string> hits() const {
     std::lock_guard lock(mutex_);
     return hits_;
   }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   mutable std::mutex mutex_;  // guards hits_
   std::vector<std::string> hits_;
+  LoopbackServer server_;  // last: it stops serving before the rest goes
 };
 
 std::string output_of(const std::string& command) {
@@ -96,26 +64,10 @@ std::string output_of(const std::string& command) {
   return out;
 }
 
-template <class F>
-bool within(std::chrono::milliseconds limit, F done) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
 fw::AppContext make_context(std::shared_ptr<const fw::AccessTable> access, int port) {
-  fw::AppContext ctx;
-  ctx.product_name = "ZEPRA Control Center";
-  ctx.identifier = "example.zepra.links.e2e";
-  fw::WindowConfig main;
-  main.label = "main";
-  main.url = "links.html?port=" + std::to_string(port);
-  main.title = kTitle;
-  main.width = 600;
-  main.height = 600;
+  fw::AppContext ctx = test_context("example.zepra.links.e2e");
+  fw::WindowConfig main =
+      test_window("main", "links.html?port=" + std::to_string(port), kTitle, 600, 600);
   main.visible = true;
   main.focus = true;
   ctx.windows = {main};
@@ -134,8 +86,11 @@ struct Click {
 TEST(LinkClickEndToEnd, ExternalLinkClicksGoToTheRefusedOpenerAndThePageStays) {
   LoopbackTargets targets;
   ASSERT_GT(targets.port(), 0);
-  auto access = std::make_shared<RecordingAccess>();
-  const std::string base = "http://127.0.0.1:" + std::to_string(targets.port()) + "/";
+  // Own pages get their test command and no facility.
+  auto access =
+      std::make_shared<RecordingAccess>([](const fw::CallOrigin& origin, std::string_view command) {
+        return command == "e2e_ready" && is_own_page(origin.url);
+      });
   const Click taken[] = {
       {"ctrl-click", "ctrl", 100, "plain"},
       {"shift-click", "shift", 100, "plain"},
@@ -153,7 +108,7 @@ TEST(LinkClickEndToEnd, ExternalLinkClicksGoToTheRefusedOpenerAndThePageStays) {
   builder.on_setup([&](fw::App& app) -> Status {
     app.runtime().spawn([&](std::stop_token) {
       auto run = [&]() -> std::string {
-        if (!within(20s, [&] { return !access->asked("e2e_ready").empty(); }))
+        if (!testing::eventually(20s, [&] { return !access->asked("e2e_ready").empty(); }))
           return "the page never loaded";
         const std::string window =
             output_of(std::string("xdotool search --sync --name '^") + kTitle + "$' | head -n1");
@@ -166,15 +121,15 @@ TEST(LinkClickEndToEnd, ExternalLinkClicksGoToTheRefusedOpenerAndThePageStays) {
                                 " click 1" + (keys.empty() ? "" : " keyup " + keys);
           if (std::system(command.c_str()) != 0) return "xdotool failed: " + command;
           ++expected;
-          if (!within(10s,
-                      [&] { return access->asked("plugin:opener|open_url").size() >= expected; }))
+          if (!testing::eventually(
+                  10s, [&] { return access->asked("plugin:opener|open_url").size() >= expected; }))
             return std::string("no opener request after the ") + click.what;
         }
         // A plain click navigates; whatever the earlier clicks had sent would
         // have reached the server before it.
         const std::string last = "xdotool mousemove --window " + window + " 300 500 click 1";
         if (std::system(last.c_str()) != 0) return "xdotool failed: " + last;
-        if (!within(10s, [&] { return !targets.hits().empty(); }))
+        if (!testing::eventually(10s, [&] { return !targets.hits().empty(); }))
           return "the plain click did not navigate";
         return "";
       };
@@ -183,12 +138,9 @@ TEST(LinkClickEndToEnd, ExternalLinkClicksGoToTheRefusedOpenerAndThePageStays) {
     });
     return {};
   });
-  auto built = builder.build(make_context(access, targets.port()), fw::gtk::make_gtk_backend());
-  ASSERT_TRUE(built) << built.error();
-  ASSERT_TRUE(*built);
-  const int code = (*built)->run();
-  built->reset();
-  ASSERT_EQ(code, 0) << failure;
+  const auto code = run_on_gtk(builder, make_context(access, targets.port()));
+  ASSERT_TRUE(code) << code.error();
+  ASSERT_EQ(*code, 0) << failure;
 
   const auto opener = access->asked("plugin:opener|open_url");
   ASSERT_EQ(opener.size(), std::size(taken));

@@ -12,7 +12,8 @@
 #include "framework/access.hpp"
 #include "framework/app.hpp"
 #include "framework/builder.hpp"
-#include "framework/gtk/backend_factory.hpp"
+#include "gtk_run.hpp"
+#include "test_context.hpp"
 
 namespace zepra::e2e {
 namespace {
@@ -22,13 +23,10 @@ class NothingAllowed final : public fw::AccessTable {
   bool allows(const fw::CallOrigin&, std::string_view) const override { return false; }
 };
 
+constexpr const char* kTitle = "private windows end-to-end: ";
+
 fw::WindowConfig window(const std::string& label, bool private_browsing) {
-  fw::WindowConfig config;
-  config.label = label;
-  config.url = "index.html";
-  config.title = "private windows end-to-end: " + label;
-  config.width = 300;
-  config.height = 200;
+  fw::WindowConfig config = test_window(label, "index.html", kTitle + label, 300, 200);
   config.private_browsing = private_browsing;
   return config;
 }
@@ -48,9 +46,7 @@ std::map<std::string, bool> ephemeral_views() {
 }
 
 TEST(PrivateWindowEndToEnd, WindowsAfterAPrivateFirstOneKeepTheirSiteData) {
-  fw::AppContext ctx;
-  ctx.product_name = "ZEPRA Control Center";
-  ctx.identifier = "example.zepra.private.e2e";
+  fw::AppContext ctx = test_context("example.zepra.private.e2e");
   ctx.windows = {window("first", true), window("second", false), window("third", false),
                  window("fourth", true)};
   ctx.access = std::make_shared<NothingAllowed>();
@@ -65,13 +61,11 @@ TEST(PrivateWindowEndToEnd, WindowsAfterAPrivateFirstOneKeepTheirSiteData) {
     });
     return {};
   });
-  auto built = builder.build(std::move(ctx), fw::gtk::make_gtk_backend());
-  ASSERT_TRUE(built) << built.error();
-  ASSERT_TRUE(*built);
-  ASSERT_EQ((*built)->run(), 0);
-  built->reset();
+  auto code = run_on_gtk(builder, std::move(ctx));
+  ASSERT_TRUE(code) << code.error();
+  ASSERT_EQ(*code, 0);
 
-  const std::string prefix = "private windows end-to-end: ";
+  const std::string prefix = kTitle;
   EXPECT_EQ(seen, (std::map<std::string, bool>{{prefix + "first", true},
                                                {prefix + "second", false},
                                                {prefix + "third", false},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zepra::support {
 namespace {
@@ -25,6 +26,27 @@ TEST(JsonDepth, CountsOnlyBracketsOutsideStrings) {
   for (const auto& c : cases) {
     EXPECT_EQ(json_nests_deeper_than(c.text, 64), c.too_deep) << c.text.substr(0, 40);
   }
+}
+
+TEST(JsonDepth, TheScanSeesEachStringByItsOpeningQuoteWithTheDepthBeforeEachCharacter) {
+  std::string seen;
+  std::vector<int> depths;
+  scan_json_structure(R"([{"a\"]":[1]},"x"])", [&](char c, int depth) {
+    seen += c;
+    depths.push_back(depth);
+    return true;
+  });
+  EXPECT_EQ(seen, R"([{":[1]},"])");
+  EXPECT_EQ(depths, (std::vector<int>{0, 1, 2, 2, 2, 3, 3, 2, 1, 1, 1}));
+}
+
+TEST(JsonDepth, TheScanStopsWhenTheVisitorSaysSo) {
+  int visited = 0;
+  scan_json_structure("[[[[", [&](char, int depth) {
+    ++visited;
+    return depth < 1;
+  });
+  EXPECT_EQ(visited, 2);
 }
 
 }  // namespace

@@ -5,15 +5,10 @@
 // test CA that only the program's mount namespace trusts. The page downloads a
 // file and posts back the transfer events and the command's answer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,10 +16,9 @@
 
 #include "common/files.hpp"
 #include "common/https_server.hpp"
-#include "common/test_ca.hpp"
+#include "common/scratch_dir.hpp"
 #include "framework/json.hpp"
-#include "port_relay.hpp"
-#include "program_run.hpp"
+#include "panel_site.hpp"
 
 namespace zepra::e2e {
 namespace {
@@ -36,8 +30,6 @@ using testing::HttpsServer;
 using namespace std::chrono_literals;
 
 constexpr auto kRunLimit = 25s;
-constexpr std::uint16_t kPanelPort = 443;
-const std::string kSystemBundle = "/etc/ssl/certs/ca-certificates.crt";
 const std::string kId = "download-7";
 const std::string kName = "Monatsbericht März.csv";
 const std::string kFilePath = "/api/transfer/monatsbericht-7";
@@ -68,49 +60,6 @@ bool in_private_network() {
   return interfaces == std::vector<std::string>{"lo"};
 }
 
-// The page's one report; posted from its thread, awaited by the test.
-class PageReport {
- public:
-  void post(Json report) {
-    {
-      std::lock_guard lock(mutex_);
-      if (!report_) report_ = std::move(report);
-    }
-    arrived_.notify_all();
-  }
-  // Waits while `going` holds.
-  template <typename Going>
-  std::optional<Json> wait(std::chrono::milliseconds limit, Going going) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::unique_lock lock(mutex_);
-    while (!report_ && std::chrono::steady_clock::now() < deadline && going()) {
-      arrived_.wait_for(lock, 100ms);
-    }
-    return report_;
-  }
-
- private:
-  std::mutex mutex_;  // guards report_
-  std::condition_variable arrived_;
-  std::optional<Json> report_;
-};
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zepra-download-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // What the panel server was asked, for a run that went wrong.
 std::string asked(const HttpsServer& server) {
   std::string lines;
@@ -135,49 +84,31 @@ TEST(DownloadEndToEnd, SavesThePanelFileAndReportsItsProgressToThePage) {
   ASSERT_NE(home_variable, nullptr);
   const fs::path home = home_variable;
   ASSERT_FALSE(fs::exists(home / ".config" / "user-dirs.dirs"));
-  ScratchFolder scratch;
-  ASSERT_FALSE(scratch.path().empty());
+  testing::ScratchDir scratch("zepra-download-e2e-");
+  ASSERT_TRUE(fs::is_directory(scratch.path()));
 
   const std::string bytes = file_bytes();
-  PageReport report;
-  testing::TestCa ca("ZEPRA Download Test CA");
-  HttpsServer server({.identity = ca.issue_server_identity({"localhost"}, {"127.0.0.1"}),
-                      .trust_shared_ca = false});
+  auto site = PanelSite::start("ZEPRA Download Test CA", "download_panel.js", scratch.path());
+  ASSERT_TRUE(site) << site.error();
+  HttpsServer& server = (*site)->server();
   const Json request = {{"id", kId},
                         {"url", "https://localhost" + kFilePath},
                         {"name", kName},
                         {"size", bytes.size()}};
-  server.route("GET", "/",
-               HttpsServer::respond(200, read_file(fs::path(ZEPRA_E2E_DOWNLOAD_DIR) / "panel.html"),
-                                    {{"Content-Type", "text/html; charset=utf-8"}}));
-  server.route("GET", "/healthz", HttpsServer::respond(200, "ok"));
+  server.route(
+      "GET", "/",
+      HttpsServer::respond(200, (*site)->page(), {{"Content-Type", "text/html; charset=utf-8"}}));
   server.route("GET", "/download-request",
                HttpsServer::respond(200, request.dump(), {{"Content-Type", "application/json"}}));
   server.route("GET", kFilePath, [&bytes](HttpsExchange& x) { serve_file(x, bytes); });
-  server.route("POST", "/report", [&report](HttpsExchange& x) {
-    report.post(Json::parse(x.read_body_text(), nullptr, false));
-    x.send_head(200);
-  });
-  auto relay = PortRelay::start(kPanelPort, server.port());
-  ASSERT_TRUE(relay) << relay.error();
 
-  const fs::path bundle = scratch.path() / "ca-certificates.crt";
-  std::ofstream(bundle, std::ios::binary) << read_file(kSystemBundle) << '\n'
-                                          << ca.certificate_pem();
-  const fs::path log = scratch.path() / "program.log";
-  auto program = ProgramRun::start(ZEPRA_E2E_DOWNLOAD_PROGRAM, bundle.string(), log.string());
-  ASSERT_TRUE(program) << program.error();
-
-  const auto seen = report.wait(kRunLimit, [&] { return !(*program)->ended(); });
-  const auto early_end = (*program)->ended();
-  const int code = (*program)->stop();
-  const std::string program_log = read_file(log);
-  ASSERT_TRUE(seen) << (early_end ? "the program ended with " + std::to_string(code)
-                                  : "no report from the page in time")
-                    << "\nthe panel server was asked:\n"
+  const auto visit = (*site)->visit(scratch.path() / "program.log", 1, kRunLimit);
+  ASSERT_TRUE(visit) << visit.error();
+  const auto& seen = visit->report;
+  ASSERT_TRUE(seen) << visit->missing << "\nthe panel server was asked:\n"
                     << asked(server) << "program output:\n"
-                    << program_log;
-  SCOPED_TRACE("program output:\n" + program_log);
+                    << visit->output;
+  SCOPED_TRACE("program output:\n" + visit->output);
   ASSERT_FALSE(seen->contains("pageError")) << seen->dump();
 
   const fs::path folder = home / "Downloads" / "ZEPRA Control Center";

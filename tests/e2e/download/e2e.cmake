@@ -15,31 +15,25 @@ set_target_properties(zepra_control_center_localhost PROPERTIES
   OUTPUT_NAME zepra-control-center
   RUNTIME_OUTPUT_DIRECTORY ${ZEPRA_E2E_DOWNLOAD_BIN})
 
-add_executable(download_e2e
-  ${CMAKE_CURRENT_LIST_DIR}/download_e2e.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/port_relay.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/program_run.cpp)
-target_link_libraries(download_e2e PRIVATE zepra_test_common GTest::gtest_main zepra_warnings)
-target_compile_definitions(download_e2e PRIVATE
-  ZEPRA_E2E_DOWNLOAD_DIR="${CMAKE_CURRENT_LIST_DIR}"
-  ZEPRA_E2E_DOWNLOAD_PROGRAM="$<TARGET_FILE:zepra_control_center_localhost>")
-add_dependencies(download_e2e zepra_control_center_localhost)
-add_test(NAME e2e_download
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-private-network ${ZEPRA_XVFB_RUNNER}
-          $<TARGET_FILE:download_e2e>)
-set_tests_properties(e2e_download PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
+# One run of that program against the panel, in the private network.
+function(zepra_add_panel_e2e target test timeout)
+  add_executable(${target}
+    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${target}.cpp
+    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/page_reports.cpp
+    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/panel_site.cpp
+    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/port_relay.cpp
+    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/program_run.cpp)
+  target_link_libraries(${target} PRIVATE zepra_test_common GTest::gtest_main zepra_warnings)
+  target_compile_definitions(${target} PRIVATE
+    ZEPRA_E2E_DOWNLOAD_DIR="${CMAKE_CURRENT_FUNCTION_LIST_DIR}"
+    ZEPRA_E2E_DOWNLOAD_PROGRAM="$<TARGET_FILE:zepra_control_center_localhost>")
+  add_dependencies(${target} zepra_control_center_localhost)
+  add_test(NAME ${test}
+    COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-in-private-network ${ZEPRA_XVFB_RUNNER}
+            $<TARGET_FILE:${target}>)
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} SKIP_RETURN_CODE 77)
+endfunction()
 
+zepra_add_panel_e2e(download_e2e e2e_download 60)
 # A panel cookie across two runs of the same program, in the same network.
-add_executable(cookie_e2e
-  ${CMAKE_CURRENT_LIST_DIR}/cookie_e2e.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/port_relay.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/program_run.cpp)
-target_link_libraries(cookie_e2e PRIVATE zepra_test_common GTest::gtest_main zepra_warnings)
-target_compile_definitions(cookie_e2e PRIVATE
-  ZEPRA_E2E_DOWNLOAD_DIR="${CMAKE_CURRENT_LIST_DIR}"
-  ZEPRA_E2E_DOWNLOAD_PROGRAM="$<TARGET_FILE:zepra_control_center_localhost>")
-add_dependencies(cookie_e2e zepra_control_center_localhost)
-add_test(NAME e2e_cookies
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-private-network ${ZEPRA_XVFB_RUNNER}
-          $<TARGET_FILE:cookie_e2e>)
-set_tests_properties(e2e_cookies PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+zepra_add_panel_e2e(cookie_e2e e2e_cookies 90)

@@ -3,28 +3,29 @@
 // origin, that page's listen is refused and, with its built-ins replaced, it
 // sees no trace of any event. Bad page input is refused in a real page too.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
+#include <atomic>
 #include <chrono>
-#include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
-#include <sstream>
-#include <thread>
+#include <optional>
 
+#include "common/files.hpp"
 #include "folder_assets.hpp"
 #include "framework/app.hpp"
 #include "framework/builder.hpp"
-#include "framework/gtk/backend_factory.hpp"
 #include "framework/page_call.hpp"
+#include "gtk_run.hpp"
+#include "loopback_server.hpp"
+#include "second_window_gate.hpp"
+#include "test_context.hpp"
 
 namespace zepra::e2e {
 namespace {
 
 using fw::Json;
 
-const std::string kTrickyText = "\"q\" \\ </script> \xe2\x80\xa8 \xe2\x82\xac";
 constexpr int kBefore = 1000;  // events while the main window shows its own page
 constexpr int kAfter = 1000;   // events after it has gone to the foreign page
 
@@ -33,23 +34,15 @@ class OwnPagesOnly final : public fw::AccessTable {
  public:
   bool allows(const fw::CallOrigin& origin, std::string_view command) const override {
     if (command.starts_with("plugin:") && !command.starts_with("plugin:event|")) return false;
-    return origin.main_frame && origin.url.starts_with(std::string(fw::kOwnOrigin) + "/");
+    return origin.main_frame && is_own_page(origin.url);
   }
 };
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// What the pages reported; guarded by `mutex`.
+// What the pages reported; guarded by `mutex`, but for `second`, which guards itself.
 struct Reports {
   std::mutex mutex;
   std::map<std::string, Json> steps;
-  bool second_ready = false;
-  std::vector<fw::Responder> waiting_for_second;
+  SecondWindowGate second;
   std::promise<void> widget_done;
   std::optional<Json> foreign_ready;
   std::optional<Json> foreign_seen;
@@ -69,10 +62,11 @@ class ForeignSite {
  public:
   ForeignSite(std::shared_ptr<Reports> reports, std::shared_future<void> widget_done)
       : reports_(std::move(reports)) {
-    server_.Get("/foreign.html", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(read_file(std::string(ZEPRA_E2E_EVENT_PAGES) + "/foreign.html"), "text/html");
+    server_.routes().Get("/foreign.html", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(testing::read_file(std::string(ZEPRA_E2E_EVENT_PAGES) + "/foreign.html"),
+                      "text/html");
     });
-    server_.Post("/ready", [this](const httplib::Request& req, httplib::Response& res) {
+    server_.routes().Post("/ready", [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard lock(reports_->mutex);
         reports_->foreign_ready = Json::parse(req.body, nullptr, false);
@@ -84,11 +78,11 @@ class ForeignSite {
       }
       res.set_content("{}", "application/json");
     });
-    server_.Get("/after", [widget_done](const httplib::Request&, httplib::Response& res) {
+    server_.routes().Get("/after", [widget_done](const httplib::Request&, httplib::Response& res) {
       widget_done.wait_for(std::chrono::seconds(30));
       res.set_content("{}", "application/json");
     });
-    server_.Post("/seen", [this](const httplib::Request& req, httplib::Response& res) {
+    server_.routes().Post("/seen", [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard lock(reports_->mutex);
         reports_->foreign_seen = Json::parse(req.body, nullptr, false);
@@ -96,50 +90,36 @@ class ForeignSite {
       res.set_content("{}", "application/json");
       if (fw::App* app = app_.load()) app->exit(0);
     });
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.start();
   }
-  ~ForeignSite() {
+  int port() const { return server_.port(); }
+  // Once the application has ended: no request may reach it any more.
+  void close() {
+    app_ = nullptr;
     server_.stop();
-    thread_.join();
   }
-  int port() const { return port_; }
   void set_app(fw::App* app) { app_ = app; }
 
  private:
   std::shared_ptr<Reports> reports_;
   std::atomic<fw::App*> app_{nullptr};
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  LoopbackServer server_;  // last: it stops serving before the rest goes
 };
 
 fw::AppContext make_context(int port) {
-  fw::AppContext ctx;
-  ctx.product_name = "ZEPRA Control Center";
-  ctx.identifier = "example.zepra.control.events";
-  ctx.package = {"ZEPRA Control Center", "1.0.16", "ZEPRA", "", "zepra-control-center"};
-  fw::WindowConfig main;
-  main.label = "main";
-  main.url = "index.html?port=" + std::to_string(port);
-  main.title = "events end-to-end";
-  main.width = 480;
-  main.height = 360;
-  fw::WindowConfig widget;
-  widget.label = "widget";
-  widget.url = "widget.html";
-  widget.title = "events status";
-  widget.width = 320;
-  widget.height = 240;
+  fw::AppContext ctx = test_context("example.zepra.control.events");
+  fw::WindowConfig widget = test_window("widget", "widget.html", "events status", 320, 240);
   widget.visible = false;
-  ctx.windows = {main, widget};
+  ctx.windows = {
+      test_window("main", "index.html?port=" + std::to_string(port), "events end-to-end", 480, 360),
+      widget};
   ctx.access = std::make_shared<OwnPagesOnly>();
   ctx.assets = std::make_shared<FolderAssets>(ZEPRA_E2E_EVENT_PAGES);
   return ctx;
 }
 
 bool handle(fw::App& app, fw::Invocation& call, Reports& reports) {
+  if (reports.second.take(call)) return true;
   if (call.command == "e2e_echo") {
     call.responder.resolve(Json{{"value", call.args.value("value", 0) + 1}});
     return true;
@@ -157,25 +137,10 @@ bool handle(fw::App& app, fw::Invocation& call, Reports& reports) {
         });
     return true;
   }
-  if (call.command == "e2e_wait_second") {
-    std::lock_guard lock(reports.mutex);
-    if (reports.second_ready) {
-      call.responder.resolve(nullptr);
-    } else {
-      reports.waiting_for_second.push_back(std::move(call.responder));
-    }
-    return true;
-  }
   if (call.command == "e2e_report") {
     const std::string step = call.args.value("step", "");
     call.responder.resolve(nullptr);
     std::lock_guard lock(reports.mutex);
-    if (step == "second-ready") {
-      reports.second_ready = true;
-      for (auto& waiting : reports.waiting_for_second) waiting.resolve(nullptr);
-      reports.waiting_for_second.clear();
-      return true;
-    }
     reports.steps[step] = call.args.value("data", Json());
     if (step == "widget") reports.widget_done.set_value();
     if (step == "error") app.exit(0);
@@ -199,19 +164,18 @@ TEST(EventsEndToEnd, AForeignPageGetsNothingWhileOwnPagesGetEveryEventInOrder) {
   builder.on_command(
       [reports](fw::App& app, fw::Invocation& call) { return handle(app, call, *reports); });
   builder.on_setup([](fw::App& app) -> Status {
-    // A page that never reports must not hang the run.
-    app.runtime().spawn([&app](std::stop_token stop) {
-      if (app.runtime().sleep_for(std::chrono::seconds(60), stop)) app.exit(3);
-    });
+    end_run_after(app, std::chrono::seconds(60));
     return {};
   });
-  auto built = builder.build(make_context(site.port()), fw::gtk::make_gtk_backend());
-  ASSERT_TRUE(built) << built.error();
-  ASSERT_TRUE(*built);
-  site.set_app(built->get());
-  const int code = (*built)->run();
-  site.set_app(nullptr);
-  ASSERT_EQ(code, 0) << "the pages did not report in time";
+  const auto code = run_on_gtk(builder, make_context(site.port()), [&](fw::App* app) {
+    if (app) {
+      site.set_app(app);
+    } else {
+      site.close();
+    }
+  });
+  ASSERT_TRUE(code) << code.error();
+  ASSERT_EQ(*code, 0) << "the pages did not report in time";
 
   std::lock_guard lock(reports->mutex);
   const auto& steps = reports->steps;

@@ -5,7 +5,7 @@ add_executable(notify_e2e
   ${CMAKE_CURRENT_LIST_DIR}/notify_e2e.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../widget/page_probe.cpp)
-target_link_libraries(notify_e2e PRIVATE zepra_shell zepra_framework_gtk PkgConfig::GIO
+target_link_libraries(notify_e2e PRIVATE zepra_e2e_support zepra_shell PkgConfig::GIO
                       GTest::gtest GTest::gtest_main zepra_warnings)
 target_include_directories(notify_e2e PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                            ${CMAKE_CURRENT_LIST_DIR}/../widget)

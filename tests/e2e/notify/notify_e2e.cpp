@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/files.hpp"
 #include "config/app_context.hpp"
 #include "framework/app.hpp"
-#include "framework/gtk/backend_factory.hpp"
 #include "page_probe.hpp"
 #include "recording_server.hpp"
 #include "shell/app_builder.hpp"
@@ -65,7 +65,7 @@ struct Probe {
 };
 
 const std::string kProbeScript =
-    read_text_file(std::string(ZEPRA_E2E_NOTIFY_DIR) + "/notify_probe.js");
+    testing::read_file(std::string(ZEPRA_E2E_NOTIFY_DIR) + "/notify_probe.js");
 
 class Driver {
  public:
@@ -183,25 +183,11 @@ TEST(NotificationsEndToEnd, ShowEachIdOnceThroughTheRealFacility) {
   builder.on_command([probe](fw::App& app, fw::Invocation& call) {
     return take_report(call, *probe->reports) || shell::dispatch_command(app, call);
   });
-  builder.on_setup([probe](fw::App& app) -> Status {
-    app.runtime().spawn([&app, probe](std::stop_token stop) {
-      auto done = Driver(app, *probe, stop).run();
-      if (!done) probe->outcome.error = done.error();
-      app.exit(done ? 0 : 2);
-    });
-    app.runtime().spawn([&app](std::stop_token stop) {
-      if (app.runtime().sleep_for(kRunLimit, stop)) app.exit(3);
-    });
-    return {};
-  });
-  auto built = builder.build(std::move(*context), fw::gtk::make_gtk_backend());
-  ASSERT_TRUE(built) << built.error();
-  ASSERT_TRUE(*built);
-  const int code = (*built)->run();
-  built->reset();
+  const auto code = run_with_driver<Driver>(builder, std::move(*context), probe, kRunLimit);
+  ASSERT_TRUE(code) << code.error();
 
   const Outcome& out = probe->outcome;
-  ASSERT_EQ(code, 0) << out.error;
+  ASSERT_EQ(*code, 0) << out.error;
   auto step = [&](const std::string& name) -> const Step& { return out.steps.at(name); };
 
   {

@@ -6,7 +6,7 @@ add_executable(widget_e2e
   ${CMAKE_CURRENT_LIST_DIR}/status_page_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_capture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../x11_windows.cpp)
-target_link_libraries(widget_e2e PRIVATE zepra_test_basics zepra_shell zepra_framework_gtk PkgConfig::GIO PkgConfig::X11
+target_link_libraries(widget_e2e PRIVATE zepra_e2e_support zepra_shell PkgConfig::GIO PkgConfig::X11
                       GTest::gtest GTest::gtest_main zepra_warnings)
 target_include_directories(widget_e2e PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/..)
 target_compile_definitions(widget_e2e PRIVATE

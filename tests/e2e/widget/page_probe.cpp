@@ -1,8 +1,5 @@
 #include "page_probe.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "framework/context.hpp"
 
 namespace zepra::e2e {
@@ -74,13 +71,6 @@ bool take_report(fw::Invocation& call, ReportQueue& reports) {
   reports.push(call.args.value("tag", ""), call.args.value("data", fw::Json()));
   call.responder.resolve(nullptr);
   return true;
-}
-
-std::string read_text_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 }  // namespace zepra::e2e

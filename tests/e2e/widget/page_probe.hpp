@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,8 +20,11 @@
 #include <vector>
 
 #include "framework/access.hpp"
+#include "framework/app.hpp"
+#include "framework/builder.hpp"
 #include "framework/command.hpp"
 #include "framework/json.hpp"
+#include "gtk_run.hpp"
 
 namespace zepra::e2e {
 
@@ -69,7 +73,25 @@ class ProbeAccess final : public fw::AccessTable {
 // Answers a report call ({tag, data}) and queues it; false for any other call.
 bool take_report(fw::Invocation& call, ReportQueue& reports);
 
-// Only for the notification run until it reads through the shared test helpers.
-std::string read_text_file(const std::string& path);
+// Runs the application in real windows with the test's driver,
+// `Driver(app, *probe, stop).run()`, as a task from setup on, once `first` has
+// been done there. The run ends with 0 when the driver succeeds, with 2 and its
+// failure text in `probe->outcome.error` when it fails, with 3 after `limit`.
+template <typename Driver, typename Probe>
+Result<int> run_with_driver(fw::Builder& builder, fw::AppContext context,
+                            std::shared_ptr<Probe> probe, std::chrono::milliseconds limit,
+                            std::function<void(fw::App&)> first = {}) {
+  builder.on_setup([probe, limit, first](fw::App& app) -> Status {
+    if (first) first(app);
+    app.runtime().spawn([&app, probe](std::stop_token stop) {
+      auto done = Driver(app, *probe, stop).run();
+      if (!done) probe->outcome.error = done.error();
+      app.exit(done ? 0 : 2);
+    });
+    end_run_after(app, limit);
+    return {};
+  });
+  return run_on_gtk(builder, std::move(context));
+}
 
 }  // namespace zepra::e2e

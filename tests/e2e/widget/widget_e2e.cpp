@@ -14,7 +14,6 @@
 #include "common/files.hpp"
 #include "config/app_context.hpp"
 #include "framework/app.hpp"
-#include "framework/gtk/backend_factory.hpp"
 #include "page_probe.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/dispatcher.hpp"
@@ -272,27 +271,12 @@ TEST(StatusWindowEndToEnd, ShowsStatusAndOperationsAsTheyArrive) {
   fw::Builder builder = shell::make_builder({});
   builder.on_command(
       [probe](fw::App& app, fw::Invocation& call) { return handle_command(app, call, *probe); });
-  builder.on_setup([probe](fw::App& app) -> Status {
-    shell::open_status_widget(app);
-    app.runtime().spawn([&app, probe](std::stop_token stop) {
-      Driver driver(app, *probe, stop);
-      auto done = driver.run();
-      if (!done) probe->outcome.error = done.error();
-      app.exit(done ? 0 : 2);
-    });
-    app.runtime().spawn([&app](std::stop_token stop) {
-      if (app.runtime().sleep_for(kRunLimit, stop)) app.exit(3);
-    });
-    return {};
-  });
-  auto built = builder.build(std::move(*context), fw::gtk::make_gtk_backend());
-  ASSERT_TRUE(built) << built.error();
-  ASSERT_TRUE(*built);
-  const int code = (*built)->run();
-  built->reset();  // the driver task has ended with the application
+  const auto code = run_with_driver<Driver>(builder, std::move(*context), probe, kRunLimit,
+                                            [](fw::App& app) { shell::open_status_widget(app); });
+  ASSERT_TRUE(code) << code.error();
 
   const Outcome& out = probe->outcome;
-  ASSERT_EQ(code, 0) << out.error;
+  ASSERT_EQ(*code, 0) << out.error;
   EXPECT_TRUE(out.strays.empty()) << ::testing::PrintToString(out.strays);
 
   {

