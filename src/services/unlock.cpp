@@ -20,7 +20,7 @@ Result<bool> wait_for(Start start) {
   try {
     return future.get();
   } catch (const std::future_error&) {
-    return fail(fw::kBackgroundTaskFailed);
+    return fail(fw::texts::kBackgroundTaskFailed);
   }
 }
 

@@ -59,7 +59,7 @@ TEST(HeadlessSync, FailsOnceTheLoopHasEnded) {
   bool ran = false;
   const auto done = (*h)->backend().sync([&] { ran = true; });
   ASSERT_FALSE(done);
-  EXPECT_EQ(done.error(), kLoopEnded);
+  EXPECT_EQ(done.error(), texts::kLoopEnded);
   EXPECT_FALSE(ran);
 }
 

@@ -149,13 +149,13 @@ bool GtkBackend::has_window(const std::string& label) const {
   return find(label) != nullptr;
 }
 
-#define ZEPRA_GTK_WINDOW_OP(name, call)               \
-  Status GtkBackend::name(const std::string& label) { \
-    main_context_thread().expect_current(#name);      \
-    BrowserWindow* w = find(label);                   \
-    if (!w) return fail(window_not_found(label));     \
-    w->call();                                        \
-    return {};                                        \
+#define ZEPRA_GTK_WINDOW_OP(name, call)                      \
+  Status GtkBackend::name(const std::string& label) {        \
+    main_context_thread().expect_current(#name);             \
+    BrowserWindow* w = find(label);                          \
+    if (!w) return fail(fw::texts::window_not_found(label)); \
+    w->call();                                               \
+    return {};                                               \
   }
 ZEPRA_GTK_WINDOW_OP(show_window, show)
 ZEPRA_GTK_WINDOW_OP(hide_window, hide)
@@ -167,21 +167,21 @@ ZEPRA_GTK_WINDOW_OP(toggle_maximize_window, toggle_maximize)
 Result<bool> GtkBackend::is_window_visible(const std::string& label) {
   main_context_thread().expect_current("is_window_visible");
   BrowserWindow* w = find(label);
-  if (!w) return fail(window_not_found(label));
+  if (!w) return fail(fw::texts::window_not_found(label));
   return w->visible();
 }
 
 Result<bool> GtkBackend::is_window_maximized(const std::string& label) {
   main_context_thread().expect_current("is_window_maximized");
   BrowserWindow* w = find(label);
-  if (!w) return fail(window_not_found(label));
+  if (!w) return fail(fw::texts::window_not_found(label));
   return w->maximized();
 }
 
 Status GtkBackend::eval_script(const std::string& label, const std::string& script) {
   main_context_thread().expect_current("eval_script");
   BrowserWindow* w = find(label);
-  if (!w) return fail(window_not_found(label));
+  if (!w) return fail(fw::texts::window_not_found(label));
   w->evaluate(script);
   return {};
 }
@@ -260,7 +260,7 @@ bool GtkBackend::has_tray(const std::string& id) const {
 Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
   main_context_thread().expect_current("set_tray_menu");
   auto it = trays_.find(id);
-  if (it == trays_.end()) return fail(tray_not_found(id));
+  if (it == trays_.end()) return fail(fw::texts::tray_not_found(id));
   it->second->set_menu(menu);
   return {};
 }
@@ -268,7 +268,7 @@ Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
 Status GtkBackend::set_tray_tooltip(const std::string& id, const std::string& text) {
   main_context_thread().expect_current("set_tray_tooltip");
   auto it = trays_.find(id);
-  if (it == trays_.end()) return fail(tray_not_found(id));
+  if (it == trays_.end()) return fail(fw::texts::tray_not_found(id));
   it->second->set_tooltip(text);
   return {};
 }
