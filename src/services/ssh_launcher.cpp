@@ -19,7 +19,7 @@ Status open_ssh_connection(const std::string& name, const std::string& address,
   // Without a usable terminal program, a plain console window will do; why
   // the first start failed does not matter to the page.
   auto console = support::launch_detached("cmd.exe", {"/k", "ssh.exe", destination});
-  if (!console) return fail(texts::kSshStartFailed + console.error());
+  if (!console) return fail(std::string(texts::kSshStartFailed) + console.error());
   return {};
 }
 
