@@ -9,6 +9,7 @@
 #include "framework/gtk/own_scheme.hpp"
 #include "framework/gtk/page_messages.hpp"
 #include "framework/gtk/png_image.hpp"
+#include "framework/gtk/texts.hpp"
 #include "framework/gtk/web_data_context.hpp"
 #include "framework/gtk/web_extension_dir.hpp"
 #include "framework/texts.hpp"
@@ -54,7 +55,7 @@ void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
     gdk_set_program_class(context.package.crate_name.c_str());
   }
   identifier_ = context.identifier;
-  if (!gtk_init_check(nullptr, nullptr)) init_error_ = "cannot open the display";
+  if (!gtk_init_check(nullptr, nullptr)) init_error_ = std::string(texts::kCannotOpenDisplay);
 }
 
 Status GtkBackend::prepare() {
@@ -135,8 +136,8 @@ BrowserWindow* GtkBackend::find(const std::string& label) const {
 
 Status GtkBackend::create_window(const WindowConfig& config) {
   main_context_thread().expect_current("create_window");
-  if (!web_context_) return fail("the web engine is not ready");
-  if (find(config.label)) return fail("window exists: " + config.label);
+  if (!web_context_) return fail(texts::kWebEngineNotReady);
+  if (find(config.label)) return fail(texts::window_exists(config.label));
   // One web process for all windows: the origin checks are made per frame in
   // the web process either way, and each process costs well over 100 MiB.
   WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
@@ -245,7 +246,7 @@ bool GtkBackend::external_link(const std::string& label, const std::string& page
 
 Status GtkBackend::create_tray(const TrayIconDefinition& definition) {
   main_context_thread().expect_current("create_tray");
-  if (trays_.contains(definition.id)) return fail("tray icon exists: " + definition.id);
+  if (trays_.contains(definition.id)) return fail(texts::tray_exists(definition.id));
   auto tray = TrayIndicator::create(definition, *this);
   if (!tray) return fail(tray.error());
   trays_.emplace(definition.id, std::move(*tray));
@@ -306,7 +307,7 @@ std::unique_ptr<UrlOpener> GtkBackend::make_url_opener(const UrlOpenerOptions& o
 }
 
 std::unique_ptr<ProcessControl> GtkBackend::make_process_control() {
-  return unavailable_process_control("restarting the program is not available");
+  return unavailable_process_control(std::string(texts::kRestartUnavailable));
 }
 
 std::unique_ptr<InstallerStarter> GtkBackend::make_installer_starter() {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "framework/headless/headless_facilities.hpp"
+#include "framework/headless/texts.hpp"
 #include "framework/loop_calls.hpp"
 #include "framework/page_call.hpp"
 #include "framework/texts.hpp"
@@ -104,7 +105,7 @@ void HeadlessBackend::quit(int code) {
 
 Status HeadlessBackend::sync(std::function<void()> job) {
   // Waiting on the loop from the loop would wait for ever.
-  if (loop_thread_.is_current()) return fail(kSyncOnLoop);
+  if (loop_thread_.is_current()) return fail(texts::kSyncOnLoop);
   auto done = std::make_shared<std::promise<void>>();
   auto future = done->get_future();
   // The job alone holds the promise, so a job dropped unrun breaks it.
@@ -269,7 +270,7 @@ std::vector<std::string> HeadlessBackend::window_labels() const {
 Status HeadlessBackend::create_window(const WindowConfig& config) {
   loop_thread_.expect_current("create_window");
   std::lock_guard lock(mutex_);
-  if (state_.windows.contains(config.label)) return fail("window exists: " + config.label);
+  if (state_.windows.contains(config.label)) return fail(texts::window_exists(config.label));
   WindowRecord record;
   record.config = config;
   record.visible = config.visible;
