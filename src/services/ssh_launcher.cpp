@@ -11,7 +11,7 @@ Status open_ssh_connection(const std::string& name, const std::string& address,
   if (!target) return fail(texts::kUnknownSshTarget);
 
   std::string destination = std::string(target->username) + "@" + std::string(target->address);
-  std::string title = "SSH - " + std::string(target->name);
+  std::string title = std::string(texts::kSshTitlePrefix) + std::string(target->name);
 
   if (support::launch_detached("wt.exe", {"new-tab", "--title", title, "ssh.exe", destination})) {
     return {};

@@ -14,6 +14,8 @@ inline constexpr std::string_view kRdpStartFailed =
     "Windows-Remotedesktop konnte nicht gestartet werden: ";
 inline constexpr std::string_view kUnknownSshTarget = "Unbekanntes SSH-Ziel";
 inline constexpr std::string_view kSshStartFailed = "SSH-Terminal konnte nicht gestartet werden: ";
+// The terminal tab's title, before the target's name.
+inline constexpr std::string_view kSshTitlePrefix = "SSH - ";
 // The folder below the local application-data folder that holds the
 // connection files.
 inline constexpr std::string_view kConnectionFolderName = "ZEPRA Control Center";
