@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "framework/gtk/texts.hpp"
+#include "framework/headless/texts.hpp"
+#include "framework/webext/texts.hpp"
+
 namespace zepra::fw {
 namespace {
 
@@ -83,6 +87,67 @@ TEST(FrameworkTexts, EveryPageFacingTextReadsAsPinned) {
       {texts::no_platform_found(platforms),
        "None of the platforms `windows-x86_64-nsis`, `windows-x86_64` was found in the release "
        "JSON `platforms` object"},
+  };
+  for (const auto& [said, expected] : pinned) EXPECT_EQ(said, expected);
+}
+
+// What the backends answer through the facilities and the page bridge, pinned the
+// same way.
+TEST(FrameworkTexts, EveryBackendTextReadsAsPinned) {
+  namespace g = gtk::texts;
+  const std::vector<Pinned> pinned = {
+      {g::kCannotOpenDisplay, "cannot open the display"},
+      {g::kWebEngineNotReady, "the web engine is not ready"},
+      {g::kRestartUnavailable, "restarting the program is not available"},
+      {g::kNoPagesServed, "no pages are served"},
+      {g::kPngUnavailable, "PNG images cannot be read here"},
+      {g::kUnreadableImage, "unreadable image"},
+      {g::kNoImageInData, "icon: no image in the data"},
+      {g::kCannotWriteIcon, "cannot write the icon"},
+      {g::window_exists("main"), "window exists: main"},
+      {g::tray_exists("main-tray"), "tray icon exists: main-tray"},
+      {g::unknown_host("example"), "unknown host: example"},
+      {g::bridge_module_missing("bridge.so"),
+       "the page bridge module bridge.so was not found next to the program"},
+      {g::icon_failure("bad"), "icon: bad"},
+      {g::tray_icon_failure("bad"), "tray icon: bad"},
+      {g::cannot_open("/a", "why"), "cannot open /a: why"},
+      {g::cannot_create("/a", "why"), "cannot create /a: why"},
+      {g::not_a_private_folder("/a"), "/a is not a private folder of this user"},
+      {g::kInstanceNoAnswer, "the running instance does not answer"},
+      {g::kSocketPathTooLong, "the instance socket's path is too long: "},
+      {g::kCommandLineTooLong, "the command line is too long to hand to the running instance"},
+      {g::kSocketOtherUser, "the instance socket belongs to another user"},
+      {g::cannot_listen("/s", "why"), "cannot listen at /s: why"},
+      {g::kNotifierGone, "notifications have been shut down"},
+      {g::kNotificationNotShown, "the notification could not be shown"},
+      {g::kNoHome, "neither XDG_CONFIG_HOME nor HOME names a folder"},
+      {g::kProgramUnfit,
+       "the program's path contains \"=\" or \"%\", which a start-up entry cannot hold"},
+      {g::kNotRepresentable,
+       "the program's path or arguments hold characters that a start-up entry cannot hold"},
+      {g::kFileDialogOnLoop, "the file dialog cannot be waited for on the event loop thread"},
+      {g::kOpeningUnavailable, "opening addresses is not available"},
+      {g::kNoWindowsInstallers,
+       "Windows-Installationsprogramme können unter Linux nicht gestartet werden"},
+      {g::kShortcutNeedsDisplay, "global shortcuts need an X display, and none could be opened"},
+      {g::invalid_shortcut("Ctrl+"), "invalid shortcut \"Ctrl+\""},
+      {g::shortcut_taken("Ctrl+Alt+D"),
+       "the shortcut Ctrl+Alt+D is already taken by another program"},
+      {g::shortcut_key_missing("Ctrl+Alt+D"),
+       "the key of the shortcut Ctrl+Alt+D is not on this keyboard"},
+      {g::shortcut_already_registered("Ctrl+Alt+D"),
+       "the shortcut Ctrl+Alt+D is already registered"},
+      {g::shortcut_not_registered("Ctrl+Alt+D", 10),
+       "the shortcut Ctrl+Alt+D could not be registered (X error 10)"},
+      {headless::texts::kSyncOnLoop, "sync called on the loop thread would wait for itself"},
+      {headless::texts::kOpeningRefused, "not allowed to open addresses"},
+      {headless::texts::kRestartUnavailable, "restart is not available"},
+      {headless::texts::kHandedOver, "handed over to a running instance"},
+      {headless::texts::window_exists("main"), "window exists: main"},
+      {webext::texts::kNoAnswer, "no answer"},
+      {webext::texts::kInvalidAnswer, "invalid answer from the program"},
+      {webext::texts::kFrameGone, "the frame is gone"},
   };
   for (const auto& [said, expected] : pinned) EXPECT_EQ(said, expected);
 }
