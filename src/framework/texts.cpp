@@ -59,6 +59,10 @@ std::string window_not_found(const std::string& label) {
   return "window not found: " + label;
 }
 
+std::string window_exists(const std::string& label) {
+  return "window exists: " + label;
+}
+
 std::string tray_not_found(const std::string& id) {
   return "tray icon not found: " + id;
 }

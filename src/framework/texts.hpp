@@ -47,6 +47,7 @@ std::string too_many_values_message(const std::string& command, std::size_t limi
 // What every backend and the core say when a label or id names nothing.
 std::string window_not_found(const std::string& label);
 std::string tray_not_found(const std::string& id);
+std::string window_exists(const std::string& label);
 
 // The update facility, besides the texts of the HTTP client, the signature check and
 // the installer handling that it passes on.

@@ -137,7 +137,7 @@ BrowserWindow* GtkBackend::find(const std::string& label) const {
 Status GtkBackend::create_window(const WindowConfig& config) {
   main_context_thread().expect_current("create_window");
   if (!web_context_) return fail(texts::kWebEngineNotReady);
-  if (find(config.label)) return fail(texts::window_exists(config.label));
+  if (find(config.label)) return fail(fw::texts::window_exists(config.label));
   // One web process for all windows: the origin checks are made per frame in
   // the web process either way, and each process costs well over 100 MiB.
   WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();

@@ -17,9 +17,6 @@ inline constexpr std::string_view kUnreadableImage = "unreadable image";
 inline constexpr std::string_view kNoImageInData = "icon: no image in the data";
 inline constexpr std::string_view kCannotWriteIcon = "cannot write the icon";
 
-inline std::string window_exists(std::string_view label) {
-  return "window exists: " + std::string(label);
-}
 inline std::string tray_exists(std::string_view id) {
   return "tray icon exists: " + std::string(id);
 }

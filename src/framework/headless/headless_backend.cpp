@@ -270,7 +270,7 @@ std::vector<std::string> HeadlessBackend::window_labels() const {
 Status HeadlessBackend::create_window(const WindowConfig& config) {
   loop_thread_.expect_current("create_window");
   std::lock_guard lock(mutex_);
-  if (state_.windows.contains(config.label)) return fail(texts::window_exists(config.label));
+  if (state_.windows.contains(config.label)) return fail(fw::texts::window_exists(config.label));
   WindowRecord record;
   record.config = config;
   record.visible = config.visible;

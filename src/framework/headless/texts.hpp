@@ -2,7 +2,6 @@
 
 // Every text the headless backend answers, in one place.
 
-#include <string>
 #include <string_view>
 
 namespace zepra::fw::headless::texts {
@@ -12,9 +11,5 @@ inline constexpr std::string_view kSyncOnLoop =
 inline constexpr std::string_view kOpeningRefused = "not allowed to open addresses";
 inline constexpr std::string_view kRestartUnavailable = "restart is not available";
 inline constexpr std::string_view kHandedOver = "handed over to a running instance";
-
-inline std::string window_exists(std::string_view label) {
-  return "window exists: " + std::string(label);
-}
 
 }  // namespace zepra::fw::headless::texts
