@@ -10,6 +10,7 @@ namespace {
 // strerror_r comes in two flavours: the GNU one may return a static text instead of
 // filling the buffer, the POSIX one returns a status. These pick the message out of either.
 [[maybe_unused]] const char* message_from(int result, const char* buffer) {
+  // The view is of a literal, so its characters end in a NUL.
   return result == 0 ? buffer : texts::kUnknownOsError.data();
 }
 [[maybe_unused]] const char* message_from(const char* result, const char*) {

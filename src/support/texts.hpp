@@ -21,9 +21,9 @@ inline constexpr std::string_view kInvalidPublicKey = "Invalid public key";
 inline constexpr std::string_view kUnsupportedKeyAlgorithm = "Unsupported public key algorithm";
 inline constexpr std::string_view kUndecodableSignature = "Unable to decode signature: ";
 inline constexpr std::string_view kUndecodablePublicKey = "Unable to decode public key: ";
-// What a minisign key or signature failed on, after the headline text.
 inline constexpr std::string_view kSodiumUnavailable =
     "The cryptography library could not be initialised";
+// What a minisign key or signature failed on, after the headline text.
 inline constexpr std::string_view kLinesMissing = "lines are missing";
 inline constexpr std::string_view kTextAfterEnd = "unexpected text after the end";
 inline constexpr std::string_view kUntrustedCommentTooLong = "the untrusted comment is too long";
