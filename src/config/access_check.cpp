@@ -53,7 +53,7 @@ bool BuiltInAccessTable::allows(const fw::CallOrigin& origin, std::string_view c
 
 Status BuiltInAccessTable::check(const fw::CallOrigin& origin, std::string_view command) const {
   if (allows(origin, command)) return {};
-  return fail(fw::not_allowed_message(command));
+  return fail(fw::texts::not_allowed_message(command));
 }
 
 }  // namespace zepra::config

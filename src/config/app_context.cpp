@@ -5,6 +5,7 @@
 
 #include "config/access_check.hpp"
 #include "config/embedded_assets.hpp"
+#include "config/texts.hpp"
 #include "support/semver.hpp"
 #include "support/url.hpp"
 
@@ -83,8 +84,7 @@ Result<fw::AppContext> build_app_context(std::shared_ptr<const fw::AssetResolver
   context.identifier = std::string(config.identity.identifier);
 
   if (auto version = support::parse_semver(config.package.version); !version) {
-    return fail("invalid package version " + std::string(config.package.version) + ": " +
-                version.error());
+    return fail(texts::invalid_package_version(config.package.version, version.error()));
   }
   context.package = {std::string(config.package.name), std::string(config.package.version),
                      joined(config.package.authors), std::string(config.package.description),
@@ -93,8 +93,8 @@ Result<fw::AppContext> build_app_context(std::shared_ptr<const fw::AssetResolver
   for (const auto& definition : config.windows) {
     if (definition.content == WindowContent::remote_url) {
       if (auto address = support::parse_url(definition.url); !address) {
-        return fail("invalid address of window " + std::string(definition.label) + ": " +
-                    std::string(definition.url) + ": " + address.error());
+        return fail(
+            texts::invalid_window_address(definition.label, definition.url, address.error()));
       }
     }
     context.windows.push_back(window_config(definition));

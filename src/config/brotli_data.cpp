@@ -2,6 +2,8 @@
 
 #include <brotli/decode.h>
 
+#include "config/texts.hpp"
+
 namespace zepra::config {
 
 Result<std::string> brotli_decompress(std::span<const std::uint8_t> data, std::size_t size) {
@@ -10,7 +12,7 @@ Result<std::string> brotli_decompress(std::span<const std::uint8_t> data, std::s
   const auto result = BrotliDecoderDecompress(data.size(), data.data(), &written,
                                               reinterpret_cast<std::uint8_t*>(out.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || written != size) {
-    return fail("embedded page is damaged");
+    return fail(texts::kDamagedPage);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "config/embedded_assets.hpp"
 
 #include "config/brotli_data.hpp"
+#include "config/texts.hpp"
 #include "support/url_percent.hpp"
 
 namespace zepra::config {
@@ -35,7 +36,7 @@ const EmbeddedAsset* EmbeddedAssets::lookup(std::string_view request_path) const
 Result<fw::ServedAsset> EmbeddedAssets::serve(std::string_view request_path) const {
   const auto* asset = lookup(request_path);
   if (asset == nullptr) {
-    return fail("asset not found: " + asset_path(request_path));
+    return fail(texts::asset_not_found(asset_path(request_path)));
   }
   auto bytes = brotli_decompress(asset->brotli, asset->size);
   if (!bytes) return fail(bytes.error());

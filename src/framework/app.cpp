@@ -103,7 +103,7 @@ int App::run() {
       } catch (const std::exception& e) {
         result = fail(e.what());
       } catch (...) {
-        result = fail("setup hook failed");
+        result = fail(texts::kSetupHookFailed);
       }
       if (!result) {
         std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
@@ -173,12 +173,12 @@ bool App::handle_listen(Invocation& call) {
   if (!listen && call.command != kUnlistenCommand) return false;
   // Events go to a window's page, never to a frame inside it.
   if (!call.origin.main_frame) {
-    call.responder.reject(not_allowed_message(call.command));
+    call.responder.reject(texts::not_allowed_message(call.command));
     return true;
   }
   const auto event = call.args.find("event");
   if (event == call.args.end() || !event->is_string()) {
-    call.responder.reject(missing_key_message(call.command, "event"));
+    call.responder.reject(texts::missing_key_message(call.command, "event"));
     return true;
   }
   // The page's own number for the handler; a page that sends none has one.
@@ -215,7 +215,7 @@ void App::handle_page_message(std::string window, std::string_view message, Resp
   }
   if (head->origin.main_frame) listeners_.page_seen(head->origin.window, head->origin.document);
   if (!context_.access || !context_.access->allows(head->origin, head->command)) {
-    responder.reject(not_allowed_message(head->command));
+    responder.reject(texts::not_allowed_message(head->command));
     return;
   }
   auto args = read_page_arguments(head->command, head->args_text);
@@ -235,7 +235,7 @@ void App::handle_link_request(const std::string& window, const std::string& page
   const std::string command = "plugin:opener|open_url";
   Responder unheard([](bool, std::string) {});  // nobody waits for the answer
   if (!context_.access || !context_.access->allows(origin, command)) {
-    unheard.reject(not_allowed_message(command));
+    unheard.reject(texts::not_allowed_message(command));
     return;
   }
   dispatch_admitted(Invocation{command, Json{{"url", url}}, std::move(origin), std::move(unheard)});
@@ -246,11 +246,11 @@ void App::dispatch_admitted(Invocation call) {
     if (handle_listen(call)) return;
     if (handle_core_command(*this, call)) return;
     if (hooks_.command && hooks_.command(*this, call)) return;
-    call.responder.reject(not_found_message(call.command));
+    call.responder.reject(texts::not_found_message(call.command));
   } catch (const std::exception& e) {
     call.responder.reject(e.what());
   } catch (...) {
-    call.responder.reject(kCommandFailed);
+    call.responder.reject(texts::kCommandFailed);
   }
 }
 
@@ -261,12 +261,12 @@ bool App::handle_window_event(const WindowEvent& event) {
   return ctx.close_prevented();
 }
 
-#define ZEPRA_WINDOW_OP(method, backend_call)                                         \
-  Status Window::method() {                                                           \
-    return app_->on_loop([&]() -> Status {                                            \
-      if (!app_->backend().has_window(label_)) return fail(window_not_found(label_)); \
-      return app_->backend().backend_call(label_);                                    \
-    });                                                                               \
+#define ZEPRA_WINDOW_OP(method, backend_call)                                                \
+  Status Window::method() {                                                                  \
+    return app_->on_loop([&]() -> Status {                                                   \
+      if (!app_->backend().has_window(label_)) return fail(texts::window_not_found(label_)); \
+      return app_->backend().backend_call(label_);                                           \
+    });                                                                                      \
   }
 ZEPRA_WINDOW_OP(show, show_window)
 ZEPRA_WINDOW_OP(hide, hide_window)
@@ -277,21 +277,21 @@ ZEPRA_WINDOW_OP(toggle_maximize, toggle_maximize_window)
 
 Result<bool> Window::is_maximized() {
   return app_->on_loop([&]() -> Result<bool> {
-    if (!app_->backend().has_window(label_)) return fail(window_not_found(label_));
+    if (!app_->backend().has_window(label_)) return fail(texts::window_not_found(label_));
     return app_->backend().is_window_maximized(label_);
   });
 }
 
 Result<bool> Window::is_visible() {
   return app_->on_loop([&]() -> Result<bool> {
-    if (!app_->backend().has_window(label_)) return fail(window_not_found(label_));
+    if (!app_->backend().has_window(label_)) return fail(texts::window_not_found(label_));
     return app_->backend().is_window_visible(label_);
   });
 }
 
 Status Window::eval(const std::string& script) {
   return app_->on_loop([&]() -> Status {
-    if (!app_->backend().has_window(label_)) return fail(window_not_found(label_));
+    if (!app_->backend().has_window(label_)) return fail(texts::window_not_found(label_));
     return app_->backend().eval_script(label_, script);
   });
 }

@@ -140,7 +140,7 @@ class App {
   void post_to_loop(std::move_only_function<void()> job) { backend_->post(std::move(job)); }
   // Runs `job` on the loop and waits for its result. Calling it on the loop
   // itself would deadlock, so that is a bug and aborts. Once the loop has
-  // ended the job does not run: a `Result` then fails with kLoopEnded, any
+  // ended the job does not run: a `Result` then fails with texts::kLoopEnded, any
   // other result is its default value (no window, no tray icon).
   template <class F>
   auto run_on_loop_and_wait(F job) -> std::invoke_result_t<F>;
@@ -184,7 +184,7 @@ struct IsResult<Result<V>> : std::true_type {};
 template <class T>
 T loop_ended_value() {
   if constexpr (IsResult<T>::value) {
-    return fail(kLoopEnded);
+    return fail(texts::kLoopEnded);
   } else if constexpr (!std::is_void_v<T>) {
     return T{};
   }

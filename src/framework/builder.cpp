@@ -6,12 +6,12 @@
 #include <climits>
 
 #include "framework/escaped_exception.hpp"
+#include "framework/texts.hpp"
 #include "framework/unavailable.hpp"
 
 namespace zepra::fw {
 
 namespace {
-constexpr const char* kNotRegistered = "facility not registered";
 
 std::string current_dir() {
   char buf[PATH_MAX];
@@ -108,7 +108,7 @@ Result<std::unique_ptr<App>> Builder::build(AppContext context, std::unique_ptr<
 
 Result<std::unique_ptr<App>> Builder::build_app(AppContext context,
                                                 std::unique_ptr<Backend> backend) {
-  if (!backend) return fail("no backend");
+  if (!backend) return fail(texts::kNoBackend);
   auto clock = clock_ ? clock_ : std::make_shared<SystemClock>();
   auto app = std::make_unique<App>(std::move(context), std::move(backend), std::move(states_),
                                    std::move(hooks_), std::move(clock), args_);
@@ -134,27 +134,32 @@ Result<std::unique_ptr<App>> Builder::build_app(AppContext context,
   } else {
     f.single_instance = unavailable_single_instance();
   }
-  f.autostart = has(FacilityKind::Autostart) ? b.make_autostart(ctx, autostart_)
-                                             : unavailable_autostart(kNotRegistered);
-  f.file_dialog = has(FacilityKind::FileDialog) ? b.make_file_dialog()
-                                                : unavailable_file_dialog(kNotRegistered);
-  f.notifier = has(FacilityKind::Notifications) ? b.make_notifier(ctx)
-                                                : unavailable_notifier(kNotRegistered);
-  f.url_opener = has(FacilityKind::UrlOpener) ? b.make_url_opener(url_opener_)
-                                              : unavailable_url_opener(kNotRegistered);
-  f.process = has(FacilityKind::Process) ? b.make_process_control()
-                                         : unavailable_process_control(kNotRegistered);
+  f.autostart = has(FacilityKind::Autostart)
+                    ? b.make_autostart(ctx, autostart_)
+                    : unavailable_autostart(std::string(texts::kFacilityNotRegistered));
+  f.file_dialog = has(FacilityKind::FileDialog)
+                      ? b.make_file_dialog()
+                      : unavailable_file_dialog(std::string(texts::kFacilityNotRegistered));
+  f.notifier = has(FacilityKind::Notifications)
+                   ? b.make_notifier(ctx)
+                   : unavailable_notifier(std::string(texts::kFacilityNotRegistered));
+  f.url_opener = has(FacilityKind::UrlOpener)
+                     ? b.make_url_opener(url_opener_)
+                     : unavailable_url_opener(std::string(texts::kFacilityNotRegistered));
+  f.process = has(FacilityKind::Process)
+                  ? b.make_process_control()
+                  : unavailable_process_control(std::string(texts::kFacilityNotRegistered));
   f.installer_starter = b.make_installer_starter();
   if (has(FacilityKind::Updater)) {
     App* raw = app.get();
     f.updater = make_updater(
         ctx, *f.installer_starter, [raw](int code) { raw->exit(code); }, updater_);
   } else {
-    f.updater = unavailable_updater(kNotRegistered);
+    f.updater = unavailable_updater(std::string(texts::kFacilityNotRegistered));
   }
   f.global_shortcut = has(FacilityKind::GlobalShortcut)
                           ? std::make_unique<ContainedShortcuts>(b.make_global_shortcut())
-                          : unavailable_global_shortcut(kNotRegistered);
+                          : unavailable_global_shortcut(std::string(texts::kFacilityNotRegistered));
 
   auto acquired = f.single_instance->acquire(app->args(), current_dir());
   app->install_facilities(std::move(f));

@@ -41,7 +41,7 @@ Responder::~Responder() {
 
 void Responder::reject_unanswered() noexcept {
   if (shared_ && shared_.use_count() == 1 && !shared_->done()) {
-    shared_->settle(false, Json(kNoAnswer).dump());
+    shared_->settle(false, Json(texts::kNoAnswer).dump());
   }
 }
 
@@ -49,7 +49,7 @@ void Responder::resolve(const Json& value) {
   if (shared_) shared_->settle(true, value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-void Responder::reject(const std::string& message) {
+void Responder::reject(std::string_view message) {
   if (shared_) {
     shared_->settle(false, Json(message).dump(-1, ' ', false, Json::error_handler_t::replace));
   }

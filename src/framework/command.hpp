@@ -35,7 +35,7 @@ class Responder {
   ~Responder();
 
   void resolve(const Json& value);
-  void reject(const std::string& message);
+  void reject(std::string_view message);
   bool answered() const;
 
  private:

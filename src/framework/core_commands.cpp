@@ -57,7 +57,7 @@ bool handle_core_command(App& app, Invocation& call) {
   if (name == "event|emit" || name == "event|emit_to") {
     const auto event = call.args.find("event");
     if (event == call.args.end() || !event->is_string()) {
-      call.responder.reject(missing_key_message(call.command, "event"));
+      call.responder.reject(texts::missing_key_message(call.command, "event"));
       return true;
     }
     const auto payload = call.args.find("payload");
@@ -97,7 +97,7 @@ bool handle_core_command(App& app, Invocation& call) {
       return true;
     }
   }
-  call.responder.reject(not_available_message(call.command));
+  call.responder.reject(texts::not_available_message(call.command));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/core_modules.hpp"
+#include "framework/texts.hpp"
 #include "support/path_text.hpp"
 
 namespace zepra::fw {
@@ -17,11 +18,11 @@ namespace text = support::path_text;
 std::optional<std::string> text_arg(Invocation& call, const char* key) {
   const auto it = call.args.find(key);
   if (it == call.args.end() || it->is_null()) {
-    call.responder.reject(missing_key_message(call.command, key));
+    call.responder.reject(texts::missing_key_message(call.command, key));
     return std::nullopt;
   }
   if (!it->is_string()) {
-    call.responder.reject(invalid_args_message(call.command, key, "expected a string"));
+    call.responder.reject(texts::invalid_args_message(call.command, key, texts::kExpectedString));
     return std::nullopt;
   }
   return it->get<std::string>();
@@ -30,7 +31,7 @@ std::optional<std::string> text_arg(Invocation& call, const char* key) {
 std::optional<std::vector<std::string>> texts_arg(Invocation& call, const char* key) {
   const auto it = call.args.find(key);
   if (it == call.args.end() || it->is_null()) {
-    call.responder.reject(missing_key_message(call.command, key));
+    call.responder.reject(texts::missing_key_message(call.command, key));
     return std::nullopt;
   }
   std::vector<std::string> out;
@@ -41,7 +42,8 @@ std::optional<std::vector<std::string>> texts_arg(Invocation& call, const char* 
     }
     if (out.size() == it->size()) return out;
   }
-  call.responder.reject(invalid_args_message(call.command, key, "expected an array of strings"));
+  call.responder.reject(
+      texts::invalid_args_message(call.command, key, texts::kExpectedStringArray));
   return std::nullopt;
 }
 
@@ -82,7 +84,8 @@ bool handle_path_command(Invocation& call, std::string_view name) {
     std::optional<std::string> suffix;
     if (auto ext = call.args.find("ext"); ext != call.args.end() && !ext->is_null()) {
       if (!ext->is_string()) {
-        call.responder.reject(invalid_args_message(call.command, "ext", "expected a string"));
+        call.responder.reject(
+            texts::invalid_args_message(call.command, "ext", texts::kExpectedString));
         return true;
       }
       suffix = ext->get<std::string>();

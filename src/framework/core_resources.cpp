@@ -1,6 +1,7 @@
 #include <string>
 
 #include "framework/core_modules.hpp"
+#include "framework/texts.hpp"
 
 namespace zepra::fw {
 
@@ -11,14 +12,13 @@ bool handle_resources_command(Invocation& call, std::string_view name) {
   if (name != "resources|close") return false;
   const auto rid = call.args.find("rid");
   if (rid == call.args.end() || rid->is_null()) {
-    call.responder.reject(missing_key_message(call.command, "rid"));
+    call.responder.reject(texts::missing_key_message(call.command, "rid"));
   } else if (!rid->is_number_unsigned() &&
              !(rid->is_number_integer() && rid->get<long long>() >= 0)) {
     call.responder.reject(
-        invalid_args_message(call.command, "rid", "expected a non-negative integer"));
+        texts::invalid_args_message(call.command, "rid", texts::kExpectedResourceId));
   } else {
-    call.responder.reject("resource id " + std::to_string(rid->get<unsigned long long>()) +
-                          " is invalid");
+    call.responder.reject(texts::invalid_resource_message(rid->get<unsigned long long>()));
   }
   return true;
 }

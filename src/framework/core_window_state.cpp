@@ -2,6 +2,7 @@
 
 #include "framework/app.hpp"
 #include "framework/core_modules.hpp"
+#include "framework/texts.hpp"
 
 namespace zepra::fw {
 
@@ -25,7 +26,7 @@ bool handle_window_state_command(App& app, Invocation& call, std::string_view na
   if (!toggle && name != "window|is_maximized") return false;
   const WindowConfig* config = named_window(app, call);
   if (!config) {
-    call.responder.reject("window not found");
+    call.responder.reject(texts::kWindowNotFound);
     return true;
   }
   auto window = app.window(config->label);

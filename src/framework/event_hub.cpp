@@ -25,7 +25,7 @@ Status EventHub::emit(std::string name, std::string payload) {
       space_.wait(lock, [&] { return queue_.closed || queue_.items.size() < capacity_; });
       --queue_.waiting;
     }
-    if (queue_.closed) return fail(kLoopEnded);
+    if (queue_.closed) return fail(texts::kLoopEnded);
     queue_.items.push_back({std::move(name), std::move(payload)});
     if (!queue_.flush_posted) {
       queue_.flush_posted = true;

@@ -7,7 +7,7 @@ namespace zepra::fw {
 Status ListenerRegistry::listen(const std::string& window, std::uint64_t document,
                                 const std::string& event, std::uint64_t handler) {
   if (auto gone = gone_.find(window); gone != gone_.end() && gone->second.contains(document)) {
-    return fail(kPageGone);
+    return fail(texts::kPageGone);
   }
   page_seen(window, document);
   auto& listeners = windows_[window];

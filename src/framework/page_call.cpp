@@ -50,26 +50,26 @@ bool json_values_over(std::string_view text, std::size_t limit) {
 
 Result<PageCallHead> read_page_call(std::string window, std::string_view message) {
   if (message.size() > kMaxPageMessageBytes)
-    return fail(message_too_large_message(message.size(), kMaxPageMessageBytes));
+    return fail(texts::message_too_large_message(message.size(), kMaxPageMessageBytes));
   const std::size_t uri_end = message.find('\n');
-  if (uri_end == std::string_view::npos) return fail(kMalformedCall);
+  if (uri_end == std::string_view::npos) return fail(texts::kMalformedCall);
   const std::size_t doc_end = message.find('\n', uri_end + 1);
   if (doc_end == std::string_view::npos || doc_end < uri_end + 2) {
-    return fail(kMalformedCall);
+    return fail(texts::kMalformedCall);
   }
   const char flag = message[uri_end + 1];
   std::uint64_t document = 0;
   if ((flag != '0' && flag != '1') ||
       !read_document(message.substr(uri_end + 2, doc_end - uri_end - 2), document)) {
-    return fail(kMalformedCall);
+    return fail(texts::kMalformedCall);
   }
   const std::size_t name_end = message.find('\n', doc_end + 1);
-  if (name_end == std::string_view::npos) return fail(kMalformedCall);
+  if (name_end == std::string_view::npos) return fail(texts::kMalformedCall);
   const std::string_view name_json = message.substr(doc_end + 1, name_end - doc_end - 1);
   // Before parsing, which would refuse it with a message quoting the name.
-  if (!is_well_formed_json_text(name_json)) return fail(kNameNotUnicode);
+  if (!is_well_formed_json_text(name_json)) return fail(texts::kNameNotUnicode);
   Json name = Json::parse(name_json, nullptr, false);
-  if (name.is_discarded() || !name.is_string()) return fail(kMalformedCall);
+  if (name.is_discarded() || !name.is_string()) return fail(texts::kMalformedCall);
 
   PageCallHead head;
   head.origin.window = std::move(window);
@@ -82,16 +82,16 @@ Result<PageCallHead> read_page_call(std::string window, std::string_view message
 }
 
 Result<Json> read_page_arguments(const std::string& command, std::string_view text) {
-  if (!is_well_formed_json_text(text)) return fail(args_not_unicode_message(command));
+  if (!is_well_formed_json_text(text)) return fail(texts::args_not_unicode_message(command));
   // Checked on the text, so nothing that deep is ever built.
   if (support::json_nests_deeper_than(text, static_cast<int>(kMaxJsonDepth))) {
-    return fail(nested_too_deep_message(command));
+    return fail(texts::nested_too_deep_message(command));
   }
   if (json_values_over(text, kMaxPageArgumentValues)) {
-    return fail(too_many_values_message(command, kMaxPageArgumentValues));
+    return fail(texts::too_many_values_message(command, kMaxPageArgumentValues));
   }
   Json args = Json::parse(text, nullptr, false);
-  if (args.is_discarded()) return fail(args_not_json_message(command));
+  if (args.is_discarded()) return fail(texts::args_not_json_message(command));
   return args;
 }
 

@@ -69,7 +69,7 @@ auto Runtime::run_blocking(F work) -> Result<std::invoke_result_t<F>> {
     }
   });
   // The pool has closed with the run time: nothing would ever answer.
-  if (!queued) return fail(kBackgroundTaskFailed);
+  if (!queued) return fail(texts::kBackgroundTaskFailed);
   try {
     if constexpr (std::is_void_v<T>) {
       future.get();
@@ -78,7 +78,7 @@ auto Runtime::run_blocking(F work) -> Result<std::invoke_result_t<F>> {
       return future.get();
     }
   } catch (...) {
-    return fail(kBackgroundTaskFailed);
+    return fail(texts::kBackgroundTaskFailed);
   }
 }
 

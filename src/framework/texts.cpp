@@ -1,6 +1,6 @@
 #include "framework/texts.hpp"
 
-namespace zepra::fw {
+namespace zepra::fw::texts {
 
 std::string not_allowed_message(std::string_view command) {
   return "Command " + std::string(command) + " not allowed by ACL";
@@ -15,8 +15,8 @@ std::string not_available_message(const std::string& command) {
 }
 
 std::string invalid_args_message(const std::string& command, const std::string& key,
-                                 const std::string& reason) {
-  return "invalid args `" + key + "` for command `" + command + "`: " + reason;
+                                 std::string_view reason) {
+  return "invalid args `" + key + "` for command `" + command + "`: " + std::string(reason);
 }
 
 std::string missing_key_message(const std::string& command, const std::string& key) {
@@ -31,6 +31,10 @@ std::string state_not_managed_message(const std::string& type_name) {
 
 std::string nested_too_deep_message(const std::string& command) {
   return "invalid args for command `" + command + "`: recursion limit exceeded";
+}
+
+std::string invalid_resource_message(unsigned long long rid) {
+  return "resource id " + std::to_string(rid) + " is invalid";
 }
 
 std::string message_too_large_message(std::size_t size, std::size_t limit) {
@@ -55,8 +59,27 @@ std::string window_not_found(const std::string& label) {
   return "window not found: " + label;
 }
 
+std::string window_exists(const std::string& label) {
+  return "window exists: " + label;
+}
+
 std::string tray_not_found(const std::string& id) {
   return "tray icon not found: " + id;
 }
 
-}  // namespace zepra::fw
+std::string quoted(std::string_view name) {
+  std::string out = "`";
+  return out.append(name).append("`");
+}
+
+std::string no_platform_found(std::span<const std::string_view> platform_keys) {
+  std::string message = "None of the platforms ";
+  for (std::size_t i = 0; i < platform_keys.size(); ++i) {
+    if (i > 0) message += ", ";
+    message += quoted(platform_keys[i]);
+  }
+  message += " was found in the release JSON `platforms` object";
+  return message;
+}
+
+}  // namespace zepra::fw::texts

@@ -47,7 +47,8 @@ class Download {
   // Registers the download and reserves its part file once the answer is a success.
   Status on_head(const HttpResponseHead& head) {
     if (!support::is_success_status(head.status)) {
-      return fail_with(texts::kDownloadFailedPrefix + support::status_text(head.status) + ")");
+      return fail_with(std::string(texts::kDownloadFailedPrefix) +
+                       support::status_text(head.status) + ")");
     }
     progress_.total = head.content_length().value_or(size_);
     state_.register_transfer(progress_.id, token_);
@@ -66,7 +67,7 @@ class Download {
   // The write happens on the receiving thread, which has nothing else to do meanwhile; a
   // hop to the blocking pool per chunk would cost two thread switches a chunk.
   Status on_chunk(std::span<const std::byte> chunk) {
-    if (token_.stop_requested()) return fail_with(texts::kDownloadCancelled);
+    if (token_.stop_requested()) return fail_with(std::string(texts::kDownloadCancelled));
     auto written = reserved_->file.write_all(chunk);
     if (!written) return fail_with(written.error());
     progress_.transferred += chunk.size();
@@ -82,7 +83,8 @@ class Download {
     }
     if (!sent) {
       const bool cancelled = sent.error().kind == HttpErrorKind::Cancelled;
-      return abandon(failure_.value_or(cancelled ? texts::kDownloadCancelled : sent.error().text));
+      return abandon(failure_.value_or(cancelled ? std::string(texts::kDownloadCancelled)
+                                                 : sent.error().text));
     }
     if (auto closed = on_blocking(app_, [&] { return reserved_->file.close(); }); !closed) {
       return abandon(closed.error());

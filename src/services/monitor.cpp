@@ -20,8 +20,8 @@ bool probe(support::HttpClient& client, const std::string& address, std::stop_to
   return head && support::is_success_status(head->status);
 }
 
-void notify(fw::App& app, const char* body) {
-  (void)app.notifier().show({.title = app.context().product_name, .body = body});
+void notify(fw::App& app, std::string_view body) {
+  (void)app.notifier().show({.title = app.context().product_name, .body = std::string(body)});
 }
 
 }  // namespace
@@ -41,7 +41,8 @@ Status run_reachability_monitor(fw::App& app, std::stop_token stop,
     const bool healthy = probe(*client, settings.health_address, stop);
     if (stop.stop_requested()) break;
     state.server_status.set(
-        {.healthy = healthy, .detail = healthy ? texts::kReachable : texts::kUnreachable});
+        {.healthy = healthy,
+         .detail = std::string(healthy ? texts::kReachable : texts::kUnreachable)});
     const state::ServerStatus stored = state.server_status.get();
     (void)app.emit("server-status", state::to_json(stored));
     if (settings.status_stored) settings.status_stored(app);

@@ -29,7 +29,7 @@ Status open_rdp_connection(const std::string& name, const std::string& endpoint,
   if (!file) return fail(file.error());
 
   auto started = support::launch_detached("mstsc.exe", {file->string()});
-  if (!started) return fail(texts::kRdpStartFailed + started.error());
+  if (!started) return fail(std::string(texts::kRdpStartFailed) + started.error());
   return {};
 }
 

@@ -11,7 +11,7 @@ Status open_ssh_connection(const std::string& name, const std::string& address,
   if (!target) return fail(texts::kUnknownSshTarget);
 
   std::string destination = std::string(target->username) + "@" + std::string(target->address);
-  std::string title = "SSH - " + std::string(target->name);
+  std::string title = std::string(texts::kSshTitlePrefix) + std::string(target->name);
 
   if (support::launch_detached("wt.exe", {"new-tab", "--title", title, "ssh.exe", destination})) {
     return {};
@@ -19,7 +19,7 @@ Status open_ssh_connection(const std::string& name, const std::string& address,
   // Without a usable terminal program, a plain console window will do; why
   // the first start failed does not matter to the page.
   auto console = support::launch_detached("cmd.exe", {"/k", "ssh.exe", destination});
-  if (!console) return fail(texts::kSshStartFailed + console.error());
+  if (!console) return fail(std::string(texts::kSshStartFailed) + console.error());
   return {};
 }
 

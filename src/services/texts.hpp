@@ -8,46 +8,52 @@
 namespace zepra::services::texts {
 
 // Launchers.
-inline constexpr const char* kUnknownRdpTarget = "Unbekanntes Remotedesktop-Ziel";
-inline constexpr const char* kNoAppDataFolder = "Lokaler App-Ordner wurde nicht gefunden";
-inline constexpr const char* kRdpStartFailed =
+inline constexpr std::string_view kUnknownRdpTarget = "Unbekanntes Remotedesktop-Ziel";
+inline constexpr std::string_view kNoAppDataFolder = "Lokaler App-Ordner wurde nicht gefunden";
+inline constexpr std::string_view kRdpStartFailed =
     "Windows-Remotedesktop konnte nicht gestartet werden: ";
-inline constexpr const char* kUnknownSshTarget = "Unbekanntes SSH-Ziel";
-inline constexpr const char* kSshStartFailed = "SSH-Terminal konnte nicht gestartet werden: ";
+inline constexpr std::string_view kUnknownSshTarget = "Unbekanntes SSH-Ziel";
+inline constexpr std::string_view kSshStartFailed = "SSH-Terminal konnte nicht gestartet werden: ";
+// The terminal tab's title, before the target's name.
+inline constexpr std::string_view kSshTitlePrefix = "SSH - ";
 // The folder below the local application-data folder that holds the
 // connection files.
-inline constexpr const char* kConnectionFolderName = "ZEPRA Control Center";
+inline constexpr std::string_view kConnectionFolderName = "ZEPRA Control Center";
 
 // File selection, upload and download.
-inline constexpr const char* kInvalidTransferUrl = "Ungültige Übertragungsadresse";
-inline constexpr const char* kForeignTransferUrl =
+inline constexpr std::string_view kInvalidTransferUrl = "Ungültige Übertragungsadresse";
+inline constexpr std::string_view kForeignTransferUrl =
     "Die Übertragungsadresse gehört nicht zum ZEPRA Control Center";
-inline constexpr const char* kInvalidFileName = "Ungültiger Dateiname";
-inline constexpr const char* kNoDownloadsFolder = "Windows-Downloadordner wurde nicht gefunden";
-inline constexpr const char* kSelectionUnknown =
+inline constexpr std::string_view kInvalidFileName = "Ungültiger Dateiname";
+inline constexpr std::string_view kNoDownloadsFolder =
+    "Windows-Downloadordner wurde nicht gefunden";
+inline constexpr std::string_view kSelectionUnknown =
     "Die Dateiauswahl ist ungültig oder wurde bereits verwendet";
-inline constexpr const char* kUploadCancelled = "Upload wurde abgebrochen";
-inline constexpr const char* kUploadFailedPrefix = "Upload fehlgeschlagen (";
-inline constexpr const char* kDownloadCancelled = "Download wurde abgebrochen";
-inline constexpr const char* kDownloadFailedPrefix = "Download fehlgeschlagen (";
+inline constexpr std::string_view kUploadCancelled = "Upload wurde abgebrochen";
+inline constexpr std::string_view kUploadFailedPrefix = "Upload fehlgeschlagen (";
+inline constexpr std::string_view kDownloadCancelled = "Download wurde abgebrochen";
+inline constexpr std::string_view kDownloadFailedPrefix = "Download fehlgeschlagen (";
 // A picked path that now names a pipe, socket or device instead of a file.
-inline constexpr const char* kNotARegularFile = "Die gewählte Datei ist keine reguläre Datei";
+inline constexpr std::string_view kNotARegularFile = "Die gewählte Datei ist keine reguläre Datei";
 // What the upload body ends with when its token is cancelled.
-inline constexpr const char* kTransferInterrupted = "Übertragung abgebrochen";
-inline constexpr const char* kFallbackStem = "Datei";
+inline constexpr std::string_view kTransferInterrupted = "Übertragung abgebrochen";
+inline constexpr std::string_view kFallbackStem = "Datei";
 
 // The reachability monitor.
-inline constexpr const char* kReachable = "Server erreichbar";
-inline constexpr const char* kUnreachable = "Verbindung fehlgeschlagen";
-inline constexpr const char* kWentDown = "Der Server ist nicht erreichbar.";
-inline constexpr const char* kCameBack = "Der Server ist wieder erreichbar.";
-inline constexpr const char* kNoClient = "HTTP client";
+inline constexpr std::string_view kReachable = "Server erreichbar";
+inline constexpr std::string_view kUnreachable = "Verbindung fehlgeschlagen";
+inline constexpr std::string_view kWentDown = "Der Server ist nicht erreichbar.";
+inline constexpr std::string_view kCameBack = "Der Server ist wieder erreichbar.";
+inline constexpr std::string_view kNoClient = "HTTP client";
+
+// The unlock check's prompt in the system's dialog.
+inline constexpr std::string_view kUnlockPrompt = "ZEPRA Control Center entsperren";
 
 // Updates.
-inline constexpr const char* kUpToDate = "Die Windows-App ist aktuell";
-inline constexpr const char* kAlreadyRunning = "Eine Updateprüfung läuft bereits";
+inline constexpr std::string_view kUpToDate = "Die Windows-App ist aktuell";
+inline constexpr std::string_view kAlreadyRunning = "Eine Updateprüfung läuft bereits";
 // Never seen by a page: the process ends while the call waits.
-inline constexpr const char* kEndingForInstaller = "Das Update-Programm wurde gestartet";
+inline constexpr std::string_view kEndingForInstaller = "Das Update-Programm wurde gestartet";
 
 inline std::string installing(std::string_view version) {
   return "Version " + std::string(version) + " wird automatisch installiert.";

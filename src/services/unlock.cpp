@@ -3,6 +3,7 @@
 #include <future>
 
 #include "framework/runtime.hpp"
+#include "services/texts.hpp"
 
 namespace zepra::services {
 
@@ -20,7 +21,7 @@ Result<bool> wait_for(Start start) {
   try {
     return future.get();
   } catch (const std::future_error&) {
-    return fail(fw::kBackgroundTaskFailed);
+    return fail(fw::texts::kBackgroundTaskFailed);
   }
 }
 
@@ -43,7 +44,8 @@ void windows_hello_available(UnlockVerifier& verifier, UnlockAnswer answer) {
 
 void verify_windows_hello(UnlockVerifier& verifier, UnlockAnswer answer) {
   verifier.request_verification(
-      kUnlockPrompt, [answer = std::move(answer)](Result<UnlockVerificationResult> value) mutable {
+      std::string(texts::kUnlockPrompt),
+      [answer = std::move(answer)](Result<UnlockVerificationResult> value) mutable {
         answer(value ? Result<bool>(is_verified(*value)) : fail(value.error()));
       });
 }

@@ -29,8 +29,6 @@ enum class UnlockVerificationResult : std::int32_t {
   Canceled = 6,
 };
 
-inline constexpr const char* kUnlockPrompt = "ZEPRA Control Center entsperren";
-
 template <class T>
 using UnlockCompletion = std::move_only_function<void(Result<T>)>;
 

@@ -33,14 +33,14 @@ Result<Outcome> update_steps(fw::App& app) {
 }  // namespace
 
 Result<std::string> check_for_updates(fw::App& app, state::DesktopState& state) {
-  if (!state.try_begin_update()) return fail(std::string(texts::kAlreadyRunning));
+  if (!state.try_begin_update()) return fail(texts::kAlreadyRunning);
   // Taken now: once the installer has started, the application is going away.
   const std::stop_token shutdown = app.runtime().shutdown_token();
   auto outcome = update_steps(app);
   if (outcome && *outcome == Outcome::kInstallerStarted) {
     // The flag stays set: nothing may start another update before the end.
     wait_for_shutdown(shutdown);
-    return fail(std::string(texts::kEndingForInstaller));
+    return fail(texts::kEndingForInstaller);
   }
   state.end_update();
   if (!outcome) return fail(outcome.error());

@@ -74,7 +74,7 @@ Status upload_file(fw::App& app, state::DesktopState& state, const TransferSetti
     return fail(head.error().text);
   }
   if (!support::is_success_status(head->status)) {
-    return fail(texts::kUploadFailedPrefix + support::status_text(head->status) + ")");
+    return fail(std::string(texts::kUploadFailedPrefix) + support::status_text(head->status) + ")");
   }
   progress.transferred = *total;
   progress.status = "completed";

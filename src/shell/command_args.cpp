@@ -13,11 +13,11 @@ Result<T> CommandArgs::read(std::string_view key, Reader reader) const {
   // Arguments that are not an object hold no keys at all.
   const auto found = args.is_object() ? args.find(name) : args.end();
   if (!args.is_object() || found == args.end()) {
-    return fail(fw::invalid_args_message(call_.command, name,
-                                         fw::missing_key_message(call_.command, name)));
+    return fail(fw::texts::invalid_args_message(
+        call_.command, name, fw::texts::missing_key_message(call_.command, name)));
   }
   Result<T> value = reader(*found);
-  if (!value) return fail(fw::invalid_args_message(call_.command, name, value.error()));
+  if (!value) return fail(fw::texts::invalid_args_message(call_.command, name, value.error()));
   return value;
 }
 

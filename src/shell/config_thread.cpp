@@ -26,7 +26,7 @@ void* config_thread_main(void* raw) {
   } catch (const std::exception& e) {
     job->result = fail(e.what());
   } catch (...) {
-    job->result = fail("unknown failure");
+    job->result = fail(texts::kUnknownFailure);
   }
   return nullptr;
 }
@@ -44,7 +44,7 @@ Result<fw::AppContext> build_context_on_config_thread() {
   if (rc != 0) return fail(std::string(texts::kThreadFailed) + ": " + support::os_error_text(rc));
   pthread_join(thread, nullptr);
   if (!job.result || !*job.result) {
-    const std::string why = job.result ? job.result->error() : "no result";
+    const std::string why = job.result ? job.result->error() : std::string(texts::kNoResult);
     return fail(std::string(texts::kConfigFailed) + ": " + why);
   }
   return std::move(**job.result);

@@ -47,7 +47,7 @@ std::optional<std::array<std::string, N>> text_args(Invocation& call,
 
 state::DesktopState* supplied_state(App& app, Invocation& call) {
   auto* state = app.try_state<state::DesktopState>();
-  if (!state) call.responder.reject(fw::state_not_managed_message("DesktopState"));
+  if (!state) call.responder.reject(fw::texts::state_not_managed_message("DesktopState"));
   return state;
 }
 
@@ -248,7 +248,7 @@ bool dispatch_command(App& app, Invocation& call) {
     } catch (const std::exception& e) {
       call.responder.reject(e.what());  // ignored when the body has answered
     } catch (...) {
-      call.responder.reject(fw::kCommandFailed);
+      call.responder.reject(fw::texts::kCommandFailed);
     }
   });
   return true;

@@ -32,5 +32,7 @@ inline constexpr std::string_view kThreadFailed = "unable to create thread with 
 inline constexpr std::string_view kConfigFailed =
     "creating the generated application configuration failed unexpectedly";
 inline constexpr std::string_view kNoAppIcon = "app icon";
+inline constexpr std::string_view kUnknownFailure = "unknown failure";
+inline constexpr std::string_view kNoResult = "no result";
 
 }  // namespace zepra::shell::texts

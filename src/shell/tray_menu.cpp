@@ -74,7 +74,7 @@ namespace {
 
 Status refresh_on_loop(fw::App& app) {
   auto* state = app.try_state<state::DesktopState>();
-  if (!state) return fail(fw::state_not_managed_message("DesktopState"));
+  if (!state) return fail(fw::texts::state_not_managed_message("DesktopState"));
   // One member's lock at a time, each released before the next is taken.
   TraySnapshot snapshot;
   snapshot.healthy = state->server_status.get().healthy;

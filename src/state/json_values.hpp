@@ -19,19 +19,6 @@ using Json = fw::Json;
 inline constexpr std::string_view kU8 = "u8";
 inline constexpr std::string_view kU64 = "u64";
 
-// What a value is, for messages: "null", "a boolean", "a string", "integer `-1`", ...
-std::string describe_json(const Json& value);
-
-std::string wrong_type_message(const Json& found, std::string_view expected);
-std::string invalid_value_message(const Json& found, std::string_view expected);
-std::string missing_field_message(std::string_view key, std::string_view record);
-std::string duplicate_field_message(std::string_view key, std::string_view record);
-std::string invalid_length_message(std::size_t length, std::string_view expected);
-std::string too_many_elements_message(std::size_t length, std::string_view expected);
-// Puts a value's message in the context of the record field it belongs to.
-std::string field_message(std::string_view key, std::string_view record,
-                          const std::string& message);
-
 Result<std::string> read_text(const Json& value);
 Result<std::optional<std::string>> read_optional_text(const Json& value);
 Result<bool> read_bool(const Json& value);

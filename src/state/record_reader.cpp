@@ -79,8 +79,6 @@ constexpr std::array<Field<GameEntry>, 4> kGameFields{{
     {"players", false, &u64<GameEntry, &GameEntry::players>},
 }};
 
-constexpr std::string_view kServerStatusRecord = "struct ServerStatus";
-constexpr std::string_view kServerStatusArray = "struct ServerStatus with 2 elements";
 constexpr std::array<Field<ServerStatus>, 2> kServerStatusFields{{
     {"healthy", true, &boolean<ServerStatus, &ServerStatus::healthy>},
     {"detail", true, &text<ServerStatus, &ServerStatus::detail>},
@@ -91,21 +89,22 @@ constexpr std::array<Field<ServerStatus>, 2> kServerStatusFields{{
 template <class R, std::size_t N>
 Result<R> from_object(const Json& object, const std::array<Field<R>, N>& fields,
                       std::string_view record) {
-  if (!object.is_object()) return fail(wrong_type_message(object, record));
+  if (!object.is_object()) return fail(texts::wrong_type_message(object, record));
   R out{};
   std::bitset<N> seen;
   for (const auto& [key, value] : object.items()) {
     std::size_t i = 0;
     while (i < N && fields[i].key != key) ++i;
     if (i == N) continue;
-    if (seen[i]) return fail(duplicate_field_message(key, record));
+    if (seen[i]) return fail(texts::duplicate_field_message(key, record));
     seen[i] = true;
     if (auto read = fields[i].read(value, out); !read) {
-      return fail(field_message(key, record, read.error()));
+      return fail(texts::field_message(key, record, read.error()));
     }
   }
   for (std::size_t i = 0; i < N; ++i) {
-    if (fields[i].required && !seen[i]) return fail(missing_field_message(fields[i].key, record));
+    if (fields[i].required && !seen[i])
+      return fail(texts::missing_field_message(fields[i].key, record));
   }
   return out;
 }
@@ -116,22 +115,22 @@ template <class R, std::size_t N>
 Result<R> from_array(const Json& array, const std::array<Field<R>, N>& fields,
                      std::size_t min_length, std::string_view record,
                      std::string_view expected_length) {
-  if (!array.is_array()) return fail(wrong_type_message(array, record));
+  if (!array.is_array()) return fail(texts::wrong_type_message(array, record));
   R out{};
   const std::size_t length = array.size();
   for (std::size_t i = 0; i < std::min(length, N); ++i) {
     if (auto read = fields[i].read(array[i], out); !read) {
-      return fail(field_message(fields[i].key, record, read.error()));
+      return fail(texts::field_message(fields[i].key, record, read.error()));
     }
   }
-  if (length < min_length) return fail(invalid_length_message(length, expected_length));
-  if (length > N) return fail(too_many_elements_message(length, expected_length));
+  if (length < min_length) return fail(texts::invalid_length_message(length, expected_length));
+  if (length > N) return fail(texts::too_many_elements_message(length, expected_length));
   return out;
 }
 
 template <class R>
 Result<std::vector<R>> read_list(const Json& value, Result<R> (*read_one)(const Json&)) {
-  if (!value.is_array()) return fail(wrong_type_message(value, state::texts::kList));
+  if (!value.is_array()) return fail(texts::wrong_type_message(value, texts::kList));
   std::vector<R> out;
   out.reserve(value.size());
   for (const auto& element : value) {
@@ -145,20 +144,20 @@ Result<std::vector<R>> read_list(const Json& value, Result<R> (*read_one)(const 
 }  // namespace
 
 Result<OperationProgress> read_operation_progress_from_object(const Json& value) {
-  return from_object(value, kOperationFields, state::texts::kOperationRecord);
+  return from_object(value, kOperationFields, texts::kOperationRecord);
 }
 
 Result<OperationProgress> read_operation_progress_from_array(const Json& value) {
-  return from_array(value, kOperationFields, kOperationFields.size(),
-                    state::texts::kOperationRecord, state::texts::kOperationArray);
+  return from_array(value, kOperationFields, kOperationFields.size(), texts::kOperationRecord,
+                    texts::kOperationArray);
 }
 
 Result<GameEntry> read_game_entry_from_object(const Json& value) {
-  return from_object(value, kGameFields, state::texts::kGameRecord);
+  return from_object(value, kGameFields, texts::kGameRecord);
 }
 
 Result<GameEntry> read_game_entry_from_array(const Json& value) {
-  return from_array(value, kGameFields, 3, state::texts::kGameRecord, state::texts::kGameArray);
+  return from_array(value, kGameFields, 3, texts::kGameRecord, texts::kGameArray);
 }
 
 // What is neither array nor object is refused by the object form, by type.
@@ -182,9 +181,10 @@ Result<std::vector<GameEntry>> read_game_entry_list(const Json& value) {
 
 Result<ServerStatus> read_server_status(const Json& value) {
   if (value.is_array()) {
-    return from_array(value, kServerStatusFields, 2, kServerStatusRecord, kServerStatusArray);
+    return from_array(value, kServerStatusFields, 2, texts::kServerStatusRecord,
+                      texts::kServerStatusArray);
   }
-  return from_object(value, kServerStatusFields, kServerStatusRecord);
+  return from_object(value, kServerStatusFields, texts::kServerStatusRecord);
 }
 
 }  // namespace zepra::state

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include "support/ascii.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::support {
 namespace {
@@ -23,11 +24,11 @@ std::string base64_encode(std::string_view bytes) {
 }
 
 Result<std::string> base64_decode(std::string_view text) {
-  if (text.size() % 4 != 0) return fail("invalid Base64 text: length is not a multiple of 4");
+  if (text.size() % 4 != 0) return fail(texts::kBase64BadLength);
   // libsodium reads bytes above 0x7f as signed chars and lets some of them
   // through, so the alphabet is checked here first.
   for (char c : text) {
-    if (!in_alphabet(c)) return fail("invalid Base64 text: character outside the alphabet");
+    if (!in_alphabet(c)) return fail(texts::kBase64BadCharacter);
   }
   std::string bytes(text.size() / 4 * 3, '\0');
   std::size_t written = 0;
@@ -35,7 +36,7 @@ Result<std::string> base64_decode(std::string_view text) {
   if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(),
                         text.size(), nullptr, &written, nullptr,
                         sodium_base64_VARIANT_ORIGINAL) != 0) {
-    return fail("invalid Base64 text");
+    return fail(texts::kBase64Invalid);
   }
   bytes.resize(written);
   return bytes;

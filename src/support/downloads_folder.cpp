@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/texts.hpp"
+
 namespace zepra::support {
 
 namespace {
@@ -94,7 +96,7 @@ DownloadsEnvironment current_downloads_environment() {
 
 Result<std::filesystem::path> downloads_folder(const DownloadsEnvironment& environment) {
   if (!environment.home || !environment.home->starts_with('/')) {
-    return fail(kDownloadsFolderNotFound);
+    return fail(texts::kDownloadsFolderNotFound);
   }
   if (auto configured = xdg_download_dir(environment, *environment.home)) {
     if (!configured->empty()) return std::filesystem::path(*configured);

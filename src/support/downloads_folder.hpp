@@ -8,9 +8,6 @@
 
 namespace zepra::support {
 
-inline constexpr const char* kDownloadsFolderNotFound =
-    "Windows-Downloadordner wurde nicht gefunden";
-
 // What the folder lookup reads from the process environment.
 struct DownloadsEnvironment {
   std::optional<std::string> home;             // absolute: $HOME, else the passwd entry

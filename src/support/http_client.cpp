@@ -11,6 +11,7 @@
 #include "support/http_exchange.hpp"
 #include "support/http_test_hooks.hpp"
 #include "support/http_tls_close.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::support {
 
@@ -188,8 +189,8 @@ std::expected<HttpResponseHead, HttpError> HttpClient::Impl::send(const HttpRequ
   auto address = parse_http_address(request.url);
   if (!address) return std::unexpected(make_http_error(HttpErrorKind::Builder, std::nullopt));
   if (address->scheme != "https" && address->scheme != "http") {
-    return std::unexpected(
-        make_http_error(HttpErrorKind::Builder, address->text, "unsupported scheme"));
+    return std::unexpected(make_http_error(HttpErrorKind::Builder, address->text,
+                                           std::string(texts::kUnsupportedScheme)));
   }
 
   std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -217,13 +218,15 @@ std::expected<HttpResponseHead, HttpError> HttpClient::Impl::send(const HttpRequ
     if (auto failure = x.take_failure()) return std::unexpected(std::move(*failure));
     switch (end) {
       case DriveEnd::TimedOut:
-        return std::unexpected(make_http_error(HttpErrorKind::Request, url, "timed out"));
+        return std::unexpected(
+            make_http_error(HttpErrorKind::Request, url, std::string(texts::kTimedOut)));
       case DriveEnd::Idle:
         return std::unexpected(
             make_http_error(x.final_head_arrived() ? HttpErrorKind::Body : HttpErrorKind::Request,
-                            url, "no data within the idle limit"));
+                            url, std::string(texts::kIdleLimit)));
       case DriveEnd::Broken:
-        return std::unexpected(make_http_error(HttpErrorKind::Request, url, "transport failure"));
+        return std::unexpected(
+            make_http_error(HttpErrorKind::Request, url, std::string(texts::kTransportFailure)));
       case DriveEnd::HeadOnly:
         return x.take_head();
       case DriveEnd::Done:
@@ -242,14 +245,15 @@ std::expected<HttpResponseHead, HttpError> HttpClient::Impl::send(const HttpRequ
       return std::unexpected(make_http_error(kind, url, x.describe(code)));
     }
     if (!x.final_head_arrived()) {
-      return std::unexpected(make_http_error(HttpErrorKind::Request, url, "no response"));
+      return std::unexpected(
+          make_http_error(HttpErrorKind::Request, url, std::string(texts::kNoResponse)));
     }
     // curl takes a connection that just ends for a TLS close; for a body that only the
     // end of the connection delimits, that end may as well be a crash or a cut line.
     if (plan.address.scheme == "https" && body_ends_with_connection(x.head()) &&
         tls_close.available() && !tls_close.seen()) {
       return std::unexpected(
-          make_http_error(HttpErrorKind::Body, url, "connection ended without TLS close"));
+          make_http_error(HttpErrorKind::Body, url, std::string(texts::kNoTlsClose)));
     }
     return x.take_head();
   }

@@ -2,33 +2,35 @@
 
 #include <utility>
 
+#include "support/texts.hpp"
+
 namespace zepra::support {
 
 std::string_view http_error_phrase(HttpErrorKind kind) {
   switch (kind) {
     case HttpErrorKind::Builder:
-      return "builder error";
+      return texts::kHttpBuilder;
     case HttpErrorKind::Request:
-      return "error sending request";
+      return texts::kHttpRequest;
     case HttpErrorKind::Redirect:
-      return "error following redirect";
+      return texts::kHttpRedirect;
     case HttpErrorKind::Body:
-      return "request or response body error";
+      return texts::kHttpBody;
     case HttpErrorKind::Decode:
-      return "error decoding response body";
+      return texts::kHttpDecode;
     case HttpErrorKind::Upgrade:
-      return "error upgrading connection";
+      return texts::kHttpUpgrade;
     case HttpErrorKind::Cancelled:
-      return "request cancelled";
+      return texts::kHttpCancelled;
   }
-  return "error sending request";
+  return texts::kHttpRequest;
 }
 
 HttpError make_http_error(HttpErrorKind kind, std::optional<std::string_view> url,
                           std::string detail) {
   std::string text(http_error_phrase(kind));
   if (url) {
-    text += " for url (";
+    text += texts::kForUrl;
     text += *url;
     text += ')';
   }

@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "support/texts.hpp"
+
 namespace zepra::support {
 namespace {
 
@@ -42,9 +44,9 @@ auto guarded(Call call) -> decltype(call()) {
   try {
     return call();
   } catch (const std::exception& e) {
-    return fail(std::string("callback threw: ") + e.what());
+    return fail(texts::callback_threw(e.what()));
   } catch (...) {
-    return fail("callback threw");
+    return fail(texts::kCallbackThrew);
   }
 }
 
@@ -94,12 +96,12 @@ bool HttpExchange::on_complete_head() {
   const bool replay_needed = head.status == 307 || head.status == 308;
   if (is_redirect_status(head.status) && location && !(replay_needed && plan_.with_body)) {
     if (!may_redirect_) {
-      fail(HttpErrorKind::Redirect, "too many redirects");
+      fail(HttpErrorKind::Redirect, std::string(texts::kTooManyRedirects));
       return false;
     }
     auto target = resolve_http_address(plan_.address, *location);
     if (!target || target->scheme != "https") {
-      fail(HttpErrorKind::Redirect, "refused redirect to " + std::string(*location));
+      fail(HttpErrorKind::Redirect, texts::refused_redirect(*location));
       return false;
     }
     redirect_ = std::move(target);
@@ -109,7 +111,7 @@ bool HttpExchange::on_complete_head() {
   head.url = plan_.address.text;
   if (request_.on_head) {
     if (auto accepted = guarded([&] { return request_.on_head(head); }); !accepted) {
-      fail(HttpErrorKind::Body, "head handler failed", accepted.error());
+      fail(HttpErrorKind::Body, std::string(texts::kHeadHandlerFailed), accepted.error());
       return false;
     }
   }
@@ -128,7 +130,7 @@ std::size_t HttpExchange::write_callback(char* data, std::size_t size, std::size
   if (!x.final_head_ || x.request_.stop_after_head || !x.request_.on_body) return length;
   const auto* bytes = reinterpret_cast<const std::byte*>(data);
   if (auto taken = guarded([&] { return x.request_.on_body({bytes, length}); }); !taken) {
-    x.fail(HttpErrorKind::Body, "body handler failed", taken.error());
+    x.fail(HttpErrorKind::Body, std::string(texts::kBodyHandlerFailed), taken.error());
     return 0;
   }
   return length;
@@ -155,16 +157,15 @@ std::size_t HttpExchange::pull(std::span<std::byte> buf) {
   }
   auto written = guarded([&] { return request_.body(buf.first(room)); });
   if (!written) {
-    fail(HttpErrorKind::Body, "body source failed", written.error());
+    fail(HttpErrorKind::Body, std::string(texts::kBodySourceFailed), written.error());
     return CURL_READFUNC_ABORT;
   }
   if (*written > room) {
-    fail(HttpErrorKind::Body, "body source overran its buffer");
+    fail(HttpErrorKind::Body, std::string(texts::kBodySourceOverran));
     return CURL_READFUNC_ABORT;
   }
   if (*written == 0 && declared && pulled_ < *declared) {
-    fail(HttpErrorKind::Body, "body ended after " + std::to_string(pulled_) + " of " +
-                                  std::to_string(*declared) + " bytes");
+    fail(HttpErrorKind::Body, texts::body_ended_early(pulled_, *declared));
     return CURL_READFUNC_ABORT;
   }
   pulled_ += *written;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "support/texts.hpp"
+
 namespace zepra::support {
 namespace {
 
@@ -36,14 +38,6 @@ bool entry_name_stays_inside(std::string_view name) {
   return true;
 }
 
-std::string unsafe_entry(std::string_view name) {
-  std::string text(kInvalidInstallerFormat);
-  text += ": the archive entry \"";
-  text += name;
-  text += "\" points outside the archive's folder";
-  return text;
-}
-
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -55,13 +49,13 @@ struct EntryCloser {
 Result<std::string> read_entry(zip_t* archive, zip_uint64_t index,
                                std::optional<std::size_t> limit) {
   std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
-  if (!entry) return fail(std::string(kInvalidInstallerFormat));
+  if (!entry) return fail(texts::kInvalidInstallerFormat);
   std::string bytes;
   char buffer[64 * 1024];
   while (!limit || bytes.size() < *limit) {
     const std::size_t want = limit ? std::min(sizeof buffer, *limit - bytes.size()) : sizeof buffer;
     const zip_int64_t n = zip_fread(entry.get(), buffer, want);
-    if (n < 0) return fail(std::string(kInvalidInstallerFormat));
+    if (n < 0) return fail(texts::kInvalidInstallerFormat);
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
@@ -73,23 +67,23 @@ Result<Installer> extract_from_zip(std::string_view package) {
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(package.data(), package.size(), 0, &error);
   zip_error_fini(&error);
-  if (source == nullptr) return fail(std::string(kInvalidInstallerFormat));
+  if (source == nullptr) return fail(texts::kInvalidInstallerFormat);
   zip_error_init(&error);
   std::unique_ptr<zip_t, ArchiveCloser> archive(
       zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
   zip_error_fini(&error);
   if (!archive) {
     zip_source_free(source);
-    return fail(std::string(kInvalidInstallerFormat));
+    return fail(texts::kInvalidInstallerFormat);
   }
 
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   std::vector<zip_uint64_t> files;
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-    if (raw == nullptr) return fail(std::string(kInvalidInstallerFormat));
+    if (raw == nullptr) return fail(texts::kInvalidInstallerFormat);
     const std::string_view name(raw);
-    if (!entry_name_stays_inside(name)) return fail(unsafe_entry(name));
+    if (!entry_name_stays_inside(name)) return fail(texts::unsafe_installer_entry(name));
     if (!name.ends_with('/')) files.push_back(static_cast<zip_uint64_t>(i));
   }
 
@@ -103,7 +97,7 @@ Result<Installer> extract_from_zip(std::string_view package) {
     if (!bytes) return fail(bytes.error());
     return Installer{*installer_kind(*bytes), std::move(*bytes)};
   }
-  return fail(std::string(kInvalidInstallerFormat));
+  return fail(texts::kInvalidInstallerFormat);
 }
 
 }  // namespace
@@ -115,7 +109,7 @@ std::string_view installer_extension(InstallerKind kind) {
 Result<Installer> extract_installer(std::string_view package) {
   if (auto kind = installer_kind(package)) return Installer{*kind, std::string(package)};
   if (package.starts_with(kZipMagic)) return extract_from_zip(package);
-  return fail(std::string(kInvalidInstallerFormat));
+  return fail(texts::kInvalidInstallerFormat);
 }
 
 }  // namespace zepra::support

@@ -7,8 +7,6 @@
 
 namespace zepra::support {
 
-inline constexpr std::string_view kInvalidInstallerFormat = "invalid updater binary format";
-
 enum class InstallerKind { kExe, kMsi };
 
 struct Installer {

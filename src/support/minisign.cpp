@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/base64.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::support {
 namespace {
@@ -46,10 +47,10 @@ Result<std::vector<Line>> content_lines(std::string_view text, std::size_t count
     lines.push_back(line);
   }
   while (lines.size() > count && lines.back().text.empty()) lines.pop_back();
-  if (lines.size() < count) return fail(with_detail(error_text, "lines are missing"));
-  if (lines.size() > count) return fail(with_detail(error_text, "unexpected text after the end"));
+  if (lines.size() < count) return fail(with_detail(error_text, texts::kLinesMissing));
+  if (lines.size() > count) return fail(with_detail(error_text, texts::kTextAfterEnd));
   if (lines[0].size > kMaxUntrustedCommentLine) {
-    return fail(with_detail(error_text, "the untrusted comment is too long"));
+    return fail(with_detail(error_text, texts::kUntrustedCommentTooLong));
   }
   return lines;
 }
@@ -72,12 +73,11 @@ bool sodium_ready() {
 
 Result<MinisignPublicKey> parse_minisign_public_key_line(std::string_view key_line) {
   auto decoded = base64_decode(key_line);
-  if (!decoded) return fail(std::string(minisign_text::kUndecodablePublicKey) + decoded.error());
+  if (!decoded) return fail(std::string(texts::kUndecodablePublicKey) + decoded.error());
   if (decoded->size() != kKeyBytes) {
-    return fail(with_detail(minisign_text::kInvalidPublicKey, "the key has the wrong length"));
+    return fail(with_detail(texts::kInvalidPublicKey, texts::kKeyWrongLength));
   }
-  if (decoded->substr(0, 2) != "Ed")
-    return fail(std::string(minisign_text::kUnsupportedKeyAlgorithm));
+  if (decoded->substr(0, 2) != "Ed") return fail(std::string(texts::kUnsupportedKeyAlgorithm));
   MinisignPublicKey key;
   copy_bytes(key.key_id, std::string_view(*decoded).substr(2, 8));
   copy_bytes(key.key, std::string_view(*decoded).substr(10, 32));
@@ -85,51 +85,46 @@ Result<MinisignPublicKey> parse_minisign_public_key_line(std::string_view key_li
 }
 
 Result<MinisignPublicKey> parse_minisign_public_key_file(std::string_view file_text) {
-  auto lines = content_lines(file_text, 2, minisign_text::kInvalidPublicKey);
+  auto lines = content_lines(file_text, 2, texts::kInvalidPublicKey);
   if (!lines) return fail(lines.error());
   if (!(*lines)[0].text.starts_with(kUntrustedPrefix)) {
-    return fail(with_detail(minisign_text::kInvalidPublicKey,
-                            "the first line is not an untrusted comment"));
+    return fail(with_detail(texts::kInvalidPublicKey, texts::kNoUntrustedComment));
   }
   return parse_minisign_public_key_line((*lines)[1].text);
 }
 
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view encoded_file) {
   auto decoded = base64_decode(encoded_file);
-  if (!decoded) return fail(std::string(minisign_text::kUndecodablePublicKey) + decoded.error());
+  if (!decoded) return fail(std::string(texts::kUndecodablePublicKey) + decoded.error());
   return parse_minisign_public_key_file(*decoded);
 }
 
 Result<MinisignSignature> parse_minisign_signature_file(std::string_view file_text) {
-  auto lines = content_lines(file_text, 4, minisign_text::kInvalidEncoding);
+  auto lines = content_lines(file_text, 4, texts::kInvalidEncoding);
   if (!lines) return fail(lines.error());
   const std::string_view l[] = {(*lines)[0].text, (*lines)[1].text, (*lines)[2].text,
                                 (*lines)[3].text};
   if (!l[0].starts_with(kUntrustedPrefix)) {
-    return fail(
-        with_detail(minisign_text::kInvalidEncoding, "the first line is not an untrusted comment"));
+    return fail(with_detail(texts::kInvalidEncoding, texts::kNoUntrustedComment));
   }
   if (!l[2].starts_with(kTrustedPrefix)) {
-    return fail(
-        with_detail(minisign_text::kInvalidEncoding, "the third line is not a trusted comment"));
+    return fail(with_detail(texts::kInvalidEncoding, texts::kNoTrustedComment));
   }
   if ((*lines)[2].size > kMaxTrustedCommentLine) {
-    return fail(with_detail(minisign_text::kInvalidEncoding, "the trusted comment is too long"));
+    return fail(with_detail(texts::kInvalidEncoding, texts::kTrustedCommentTooLong));
   }
 
   // Strict Base64, unused bits included: the tool never sets them, and with one spelling
   // per signature a file cannot be altered without its signature breaking.
   auto signature = base64_decode(l[1]);
-  if (!signature)
-    return fail(std::string(minisign_text::kUndecodableSignature) + signature.error());
+  if (!signature) return fail(std::string(texts::kUndecodableSignature) + signature.error());
   auto global = base64_decode(l[3]);
-  if (!global) return fail(std::string(minisign_text::kUndecodableSignature) + global.error());
+  if (!global) return fail(std::string(texts::kUndecodableSignature) + global.error());
   if (signature->size() != kSignatureBytes) {
-    return fail(with_detail(minisign_text::kInvalidEncoding, "the signature has the wrong length"));
+    return fail(with_detail(texts::kInvalidEncoding, texts::kSignatureWrongLength));
   }
   if (global->size() != 64) {
-    return fail(with_detail(minisign_text::kInvalidEncoding,
-                            "the trusted comment signature has the wrong length"));
+    return fail(with_detail(texts::kInvalidEncoding, texts::kGlobalSignatureWrongLength));
   }
 
   MinisignSignature parsed;
@@ -139,7 +134,7 @@ Result<MinisignSignature> parse_minisign_signature_file(std::string_view file_te
   } else if (algorithm == "Ed") {
     parsed.prehashed = false;
   } else {
-    return fail(std::string(minisign_text::kUnsupportedAlgorithm));
+    return fail(std::string(texts::kUnsupportedAlgorithm));
   }
   copy_bytes(parsed.key_id, std::string_view(*signature).substr(2, 8));
   copy_bytes(parsed.signature, std::string_view(*signature).substr(10, 64));
@@ -150,14 +145,14 @@ Result<MinisignSignature> parse_minisign_signature_file(std::string_view file_te
 
 Result<MinisignSignature> parse_minisign_signature(std::string_view encoded_file) {
   auto decoded = base64_decode(encoded_file);
-  if (!decoded) return fail(std::string(minisign_text::kUndecodableSignature) + decoded.error());
+  if (!decoded) return fail(std::string(texts::kUndecodableSignature) + decoded.error());
   return parse_minisign_signature_file(*decoded);
 }
 
 Result<std::string> verify_minisign(const MinisignPublicKey& key,
                                     const MinisignSignature& signature, std::string_view message) {
-  if (!sodium_ready()) return fail("The cryptography library could not be initialised");
-  if (key.key_id != signature.key_id) return fail(std::string(minisign_text::kWrongKey));
+  if (!sodium_ready()) return fail(texts::kSodiumUnavailable);
+  if (key.key_id != signature.key_id) return fail(std::string(texts::kWrongKey));
 
   std::array<unsigned char, crypto_generichash_BYTES_MAX> digest{};
   const unsigned char* signed_data = bytes_of(message);
@@ -170,7 +165,7 @@ Result<std::string> verify_minisign(const MinisignPublicKey& key,
   }
   if (crypto_sign_verify_detached(signature.signature.data(), signed_data, signed_size,
                                   key.key.data()) != 0) {
-    return fail(std::string(minisign_text::kInvalidSignature));
+    return fail(std::string(texts::kInvalidSignature));
   }
 
   std::string global_data(reinterpret_cast<const char*>(signature.signature.data()),
@@ -178,7 +173,7 @@ Result<std::string> verify_minisign(const MinisignPublicKey& key,
   global_data += signature.trusted_comment;
   if (crypto_sign_verify_detached(signature.global_signature.data(), bytes_of(global_data),
                                   global_data.size(), key.key.data()) != 0) {
-    return fail(std::string(minisign_text::kInvalidGlobalSignature));
+    return fail(std::string(texts::kInvalidGlobalSignature));
   }
   return signature.trusted_comment;
 }

@@ -8,21 +8,6 @@
 
 namespace zepra::support {
 
-// The texts a failed parse or verification reports; shown to the user as they are.
-namespace minisign_text {
-inline constexpr std::string_view kWrongKey =
-    "The signature was created with a different key than the one provided.";
-inline constexpr std::string_view kInvalidSignature = "Invalid signature";
-inline constexpr std::string_view kInvalidGlobalSignature =
-    "Invalid signature: the trusted comment does not match its signature";
-inline constexpr std::string_view kInvalidEncoding = "Invalid encoding in minisign data";
-inline constexpr std::string_view kUnsupportedAlgorithm = "Unsupported signature algorithm";
-inline constexpr std::string_view kInvalidPublicKey = "Invalid public key";
-inline constexpr std::string_view kUnsupportedKeyAlgorithm = "Unsupported public key algorithm";
-inline constexpr std::string_view kUndecodableSignature = "Unable to decode signature: ";
-inline constexpr std::string_view kUndecodablePublicKey = "Unable to decode public key: ";
-}  // namespace minisign_text
-
 using MinisignKeyId = std::array<unsigned char, 8>;
 
 struct MinisignPublicKey {

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -42,8 +43,16 @@ class [[nodiscard]] Result : public std::expected<T, std::string> {
 };
 using Status = Result<void>;
 
+// One overload per way a text is held, so a fixed text, a literal and a built
+// string all pick one without ambiguity.
 [[nodiscard]] inline std::unexpected<std::string> fail(std::string text) {
   return std::unexpected(std::move(text));
+}
+[[nodiscard]] inline std::unexpected<std::string> fail(std::string_view text) {
+  return std::unexpected(std::string(text));
+}
+[[nodiscard]] inline std::unexpected<std::string> fail(const char* text) {
+  return std::unexpected(std::string(text));
 }
 
 }  // namespace zepra

@@ -4,6 +4,7 @@
 #include <ranges>
 
 #include "support/ascii.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::support {
 namespace {
@@ -16,21 +17,13 @@ bool is_numeric(std::string_view id) {
   return !id.empty() && std::ranges::all_of(id, is_ascii_digit);
 }
 
-std::string invalid(std::string_view text, std::string_view why) {
-  std::string message = "Invalid semantic version \"";
-  message += text;
-  message += "\": ";
-  message += why;
-  return message;
-}
-
 Result<VersionNumber> parse_core_number(std::string_view full, std::string_view part,
                                         std::string_view name) {
   if (!is_numeric(part)) {
-    return fail(invalid(full, std::string(name) + " version is not a number"));
+    return fail(texts::invalid_version(full, texts::version_not_a_number(name)));
   }
   auto number = VersionNumber::from_digits(part);
-  if (!number) return fail(invalid(full, std::string(name) + " version has a leading zero"));
+  if (!number) return fail(texts::invalid_version(full, texts::version_leading_zero(name)));
   return *number;
 }
 
@@ -40,20 +33,18 @@ Result<std::vector<std::string>> parse_identifiers(std::string_view full, std::s
   std::vector<std::string> ids;
   // Splitting an empty text yields no pieces, so "1.2.3-" needs its own check.
   if (part.empty()) {
-    return fail(invalid(full, std::string("empty ") + std::string(name) + " identifier"));
+    return fail(texts::invalid_version(full, texts::empty_identifier(name)));
   }
   for (auto piece : part | std::views::split('.')) {
     std::string_view id(piece.begin(), piece.end());
     if (id.empty()) {
-      return fail(invalid(full, std::string("empty ") + std::string(name) + " identifier"));
+      return fail(texts::invalid_version(full, texts::empty_identifier(name)));
     }
     if (!std::ranges::all_of(id, is_identifier_char)) {
-      return fail(invalid(full, std::string("invalid character in ") + std::string(name) +
-                                    " identifier \"" + std::string(id) + "\""));
+      return fail(texts::invalid_version(full, texts::identifier_bad_character(name, id)));
     }
     if (numeric_without_leading_zero && is_numeric(id) && id.size() > 1 && id.front() == '0') {
-      return fail(invalid(full, std::string("numeric ") + std::string(name) + " identifier \"" +
-                                    std::string(id) + "\" has a leading zero"));
+      return fail(texts::invalid_version(full, texts::identifier_leading_zero(name, id)));
     }
     ids.emplace_back(id);
   }
@@ -118,10 +109,10 @@ Result<SemanticVersion> parse_semver(std::string_view text) {
   std::string_view core[3];
   std::size_t count = 0;
   for (auto piece : rest | std::views::split('.')) {
-    if (count == 3) return fail(invalid(text, "expected major.minor.patch"));
+    if (count == 3) return fail(texts::invalid_version(text, texts::kNotMajorMinorPatch));
     core[count++] = std::string_view(piece.begin(), piece.end());
   }
-  if (count != 3) return fail(invalid(text, "expected major.minor.patch"));
+  if (count != 3) return fail(texts::invalid_version(text, texts::kNotMajorMinorPatch));
 
   SemanticVersion version;
   auto major = parse_core_number(text, core[0], "major");

@@ -4,6 +4,7 @@
 
 #include "support/minisign.hpp"
 #include "support/semver.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::support {
 namespace {
@@ -34,14 +35,7 @@ std::optional<std::string_view> trusted_comment_version(std::string_view trusted
 Status check_signed_version(std::string_view trusted_comment, std::string_view announced_version) {
   const auto signed_version = trusted_comment_version(trusted_comment);
   if (!signed_version || same_version(*signed_version, announced_version)) return {};
-  std::string message = "The update was signed for version ";
-  message += *signed_version;
-  message += " but the update endpoint announced version ";
-  message += announced_version;
-  message +=
-      ". The endpoint response may have been tampered with to force installing a different "
-      "release.";
-  return fail(std::move(message));
+  return fail(texts::signed_for_other_version(*signed_version, announced_version));
 }
 
 Status verify_update_signature(std::string_view encoded_public_key,

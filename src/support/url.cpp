@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "support/ascii.hpp"
+#include "support/texts.hpp"
 #include "support/url_host.hpp"
 #include "support/url_percent.hpp"
 #include "support/utf8.hpp"
@@ -182,7 +183,7 @@ Result<Url> UrlParser::run() {
         break;
 
       case State::no_scheme:
-        if (!base_ || (base_->opaque_path_ && c != '#')) return fail("not an absolute URL");
+        if (!base_ || (base_->opaque_path_ && c != '#')) return fail(texts::kNotAbsoluteUrl);
         if (base_->opaque_path_) {
           url_.scheme_ = base_->scheme_;
           url_.opaque_path_ = base_->opaque_path_;
@@ -273,7 +274,7 @@ Result<Url> UrlParser::run() {
           }
           buffer.clear();
         } else if (ends_authority) {
-          if (at_sign_seen && buffer.empty()) return fail("credentials without a host");
+          if (at_sign_seen && buffer.empty()) return fail(texts::kCredentialsWithoutHost);
           p -= static_cast<std::ptrdiff_t>(buffer.size()) + 1;
           buffer.clear();
           state = State::host;
@@ -284,7 +285,7 @@ Result<Url> UrlParser::run() {
 
       case State::host:
         if (c == ':' && !inside_brackets) {
-          if (buffer.empty()) return fail("port without a host");
+          if (buffer.empty()) return fail(texts::kPortWithoutHost);
           auto host = parse_host(buffer, !special());
           if (!host) return fail(host.error());
           url_.host_ = std::move(*host);
@@ -292,7 +293,7 @@ Result<Url> UrlParser::run() {
           state = State::port;
         } else if (ends_authority) {
           --p;
-          if (special() && buffer.empty()) return fail("missing host");
+          if (special() && buffer.empty()) return fail(texts::kMissingHost);
           auto host = parse_host(buffer, !special());
           if (!host) return fail(host.error());
           url_.host_ = std::move(*host);
@@ -313,7 +314,7 @@ Result<Url> UrlParser::run() {
             unsigned long port = 0;
             for (const char d : buffer) {
               port = port * 10 + static_cast<unsigned long>(d - '0');
-              if (port > 65535) return fail("port out of range");
+              if (port > 65535) return fail(texts::kPortOutOfRange);
             }
             if (default_port(url_.scheme_) == port) {
               url_.port_.reset();
@@ -325,7 +326,7 @@ Result<Url> UrlParser::run() {
           state = State::path_start;
           --p;
         } else {
-          return fail("invalid port");
+          return fail(texts::kInvalidPort);
         }
         break;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/ascii.hpp"
+#include "support/texts.hpp"
 #include "support/url_host.hpp"
 
 namespace zepra::support {
@@ -63,7 +64,7 @@ using Convert = int32_t (*)(const UIDNA*, const char*, int32_t, char*, int32_t, 
 
 Result<std::string> run(Convert convert, std::string_view input) {
   const UIDNA* idna = processor();
-  if (idna == nullptr) return fail("international domain names are unavailable");
+  if (idna == nullptr) return fail(texts::kIdnaUnavailable);
   std::string out(input.size() * 4 + 16, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
@@ -78,7 +79,7 @@ Result<std::string> run(Convert convert, std::string_view input) {
     out.resize(static_cast<std::size_t>(length));
     return out;
   }
-  return fail("invalid international domain name");
+  return fail(texts::kInvalidIdn);
 }
 
 // With CheckHyphens off a label may hold hyphens anywhere, but one that only decodes to
@@ -103,13 +104,13 @@ Result<std::string> domain_to_ascii(std::string_view domain) {
   } else {
     auto ascii = run(uidna_nameToASCII_UTF8, domain);
     if (!ascii) return ascii;
-    if (decodes_to_ace_label(*ascii)) return fail("invalid international domain name");
+    if (decodes_to_ace_label(*ascii)) return fail(texts::kInvalidIdn);
     out = std::move(*ascii);
   }
-  if (out.empty()) return fail("empty domain");
+  if (out.empty()) return fail(texts::kEmptyDomain);
   for (const char c : out) {
     if (is_forbidden_domain_code_point(static_cast<unsigned char>(c))) {
-      return fail("invalid domain");
+      return fail(texts::kInvalidDomain);
     }
   }
   return out;

@@ -1,5 +1,6 @@
 #include "support/url_host.hpp"
 
+#include "support/texts.hpp"
 #include "support/url_ip.hpp"
 #include "support/url_percent.hpp"
 #include "support/utf8.hpp"
@@ -11,7 +12,7 @@ constexpr std::string_view kForbiddenHostCodePoints{"\0\t\n\r #/:<>?@[\\]^|", 17
 
 Result<std::string> parse_opaque_host(std::string_view input) {
   if (input.find_first_of(kForbiddenHostCodePoints) != std::string_view::npos) {
-    return fail("invalid host");
+    return fail(texts::kInvalidHost);
   }
   return percent_encode(input, PercentEncodeSet::c0_control);
 }
@@ -20,7 +21,7 @@ Result<std::string> parse_opaque_host(std::string_view input) {
 
 Result<std::string> parse_host(std::string_view input, bool is_opaque) {
   if (!input.empty() && input.front() == '[') {
-    if (input.size() < 2 || input.back() != ']') return fail("invalid IPv6 address");
+    if (input.size() < 2 || input.back() != ']') return fail(texts::kInvalidIpv6);
     auto address = parse_ipv6(input.substr(1, input.size() - 2));
     if (!address) return fail(address.error());
     std::string bracketed = "[";

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "support/ascii.hpp"
+#include "support/texts.hpp"
 #include "support/url_ip.hpp"
 
 namespace zepra::support {
@@ -50,18 +51,18 @@ std::vector<std::string_view> split_on_dots(std::string_view input) {
 Result<std::uint32_t> parse_ipv4(std::string_view input) {
   std::vector<std::string_view> parts = split_on_dots(input);
   if (parts.back().empty() && parts.size() > 1) parts.pop_back();
-  if (parts.size() > 4) return fail("IPv4 address with more than four parts");
+  if (parts.size() > 4) return fail(texts::kIpv4TooManyParts);
   std::vector<std::uint64_t> numbers;
   for (const std::string_view part : parts) {
     const auto number = parse_ipv4_number(part);
-    if (!number) return fail("IPv4 address with a part that is not a number");
+    if (!number) return fail(texts::kIpv4PartNotNumber);
     numbers.push_back(*number);
   }
   for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
-    if (numbers[i] > 255) return fail("IPv4 address part out of range");
+    if (numbers[i] > 255) return fail(texts::kIpv4PartOutOfRange);
   }
   const std::uint64_t limit = std::uint64_t{1} << (8 * (5 - numbers.size()));
-  if (numbers.back() >= limit) return fail("IPv4 address part out of range");
+  if (numbers.back() >= limit) return fail(texts::kIpv4PartOutOfRange);
   std::uint64_t address = numbers.back();
   for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
   return static_cast<std::uint32_t>(address);

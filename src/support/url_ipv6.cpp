@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "support/ascii.hpp"
+#include "support/texts.hpp"
 #include "support/url_ip.hpp"
 
 namespace zepra::support {
@@ -15,7 +16,7 @@ Result<Ipv6Address> parse_ipv6(std::string_view input) {
   const auto at = [&](std::size_t i) {
     return i < input.size() ? static_cast<unsigned char>(input[i]) : kEnd;
   };
-  const auto invalid = [] { return fail("invalid IPv6 address"); };
+  const auto invalid = [] { return fail(texts::kInvalidIpv6); };
 
   if (at(p) == ':') {
     if (at(p + 1) != ':') return invalid();

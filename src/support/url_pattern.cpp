@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/texts.hpp"
 #include "support/url_pattern_component.hpp"
 
 namespace zepra::support {
@@ -20,7 +21,7 @@ std::string strip_suffix(const std::string& text, char suffix) {
 Result<UrlPattern> UrlPattern::create(std::string_view text) {
   auto init = parse_url_pattern_string(text);
   if (!init) return fail(init.error());
-  if (!init->protocol) return fail("URL pattern without a protocol");
+  if (!init->protocol) return fail(texts::kPatternWithoutProtocol);
   return create(*init);
 }
 

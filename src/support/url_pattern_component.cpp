@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/ascii.hpp"
+#include "support/texts.hpp"
 #include "support/url_host.hpp"
 #include "support/url_pattern_tokens.hpp"
 #include "support/url_percent.hpp"
@@ -21,7 +22,7 @@ bool is_scheme_char(char c, bool first) {
 Result<std::string> canonicalize_protocol(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!is_scheme_char(text[i], i == 0)) return fail("invalid protocol in URL pattern");
+    if (!is_scheme_char(text[i], i == 0)) return fail(texts::kPatternInvalidProtocol);
     out += ascii_lower(text[i]);
   }
   return out;
@@ -43,9 +44,9 @@ Result<std::string> canonicalize_port(std::string_view text) {
   std::size_t digits = 0;
   for (; digits < cleaned.size() && is_ascii_digit(cleaned[digits]); ++digits) {
     port = port * 10 + static_cast<unsigned long>(cleaned[digits] - '0');
-    if (port > 65535) return fail("port out of range in URL pattern");
+    if (port > 65535) return fail(texts::kPatternPortOutOfRange);
   }
-  if (digits == 0) return fail("invalid port in URL pattern");
+  if (digits == 0) return fail(texts::kPatternInvalidPort);
   return std::to_string(port);
 }
 
@@ -56,14 +57,14 @@ Result<std::string> canonicalize_hostname(std::string_view text, bool special_pr
   std::string host;
   bool inside_brackets = false;
   for (const char c : cleaned) {
-    if (c == ':' && !inside_brackets) return fail("invalid hostname in URL pattern");
+    if (c == ':' && !inside_brackets) return fail(texts::kPatternInvalidHostname);
     if (c == '/' || c == '?' || c == '#' || (special_protocol && c == '\\')) break;
     if (c == '[') inside_brackets = true;
     if (c == ']') inside_brackets = false;
     host += c;
   }
   if (host.empty()) {
-    if (special_protocol) return fail("invalid hostname in URL pattern");
+    if (special_protocol) return fail(texts::kPatternInvalidHostname);
     return host;
   }
   return parse_host(host, !special_protocol);
@@ -73,7 +74,7 @@ Result<std::string> canonicalize_ipv6_hostname(std::string_view text) {
   std::string out;
   for (const char c : text) {
     if (!is_ascii_hex_digit(c) && c != '[' && c != ']' && c != ':')
-      return fail("invalid IPv6 hostname in URL pattern");
+      return fail(texts::kPatternInvalidIpv6Hostname);
     out += ascii_lower(c);
   }
   return out;
@@ -94,7 +95,7 @@ Result<std::string> canonicalize_pathname(std::string_view text) {
     }
   }
   const auto url = parse_url("http://h" + path);
-  if (!url) return fail("invalid pathname in URL pattern");
+  if (!url) return fail(texts::kPatternInvalidPathname);
   std::string out = url->path();
   if (!leading_slash) out.erase(0, 2);
   return out;
@@ -123,7 +124,7 @@ Result<std::string> canonicalize(std::string_view text, PatternComponentKind kin
     case PatternComponentKind::hash:
       return percent_encode(text, PercentEncodeSet::fragment);
   }
-  return fail("invalid URL pattern");
+  return fail(texts::kInvalidPattern);
 }
 
 std::string escape_pattern_text(std::string_view text) {
@@ -236,7 +237,7 @@ Result<UrlPattern::Component> compile_pattern_component(std::string_view text,
           parts.back().repeated = true;
           ++i;
         } else if (after == PatternTokenType::other_modifier) {
-          return fail("modifiers are not supported in URL patterns");
+          return fail(texts::kPatternModifiers);
         }
         break;
       }
@@ -247,14 +248,14 @@ Result<UrlPattern::Component> compile_pattern_component(std::string_view text,
         if (auto flushed = flush(); !flushed) return fail(flushed.error());
         break;
       case PatternTokenType::name:
-        return fail("named groups are not supported in URL patterns");
+        return fail(texts::kPatternNamedGroups);
       case PatternTokenType::open:
       case PatternTokenType::close:
-        return fail("groups are not supported in URL patterns");
+        return fail(texts::kPatternGroups);
       case PatternTokenType::other_modifier:
-        return fail("modifiers are not supported in URL patterns");
+        return fail(texts::kPatternModifiers);
       case PatternTokenType::invalid_character:
-        return fail("invalid URL pattern");
+        return fail(texts::kInvalidPattern);
     }
   }
   return UrlPattern::Component(match_parts(parts), pattern_text(parts, kind));

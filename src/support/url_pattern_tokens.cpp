@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "support/ascii.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::support {
 namespace {
@@ -52,10 +53,10 @@ Result<std::vector<PatternToken>> tokenize_pattern(std::string_view input, Token
     } else if (c == '}') {
       add(PatternTokenType::close, i++, 1);
     } else if (c == '(') {
-      return fail("regular-expression groups are not supported in URL patterns");
+      return fail(texts::kPatternRegexGroups);
     } else if (c == '\\') {
       if (i + 1 == input.size()) {
-        if (!invalid()) return fail("URL pattern ends in a lone backslash");
+        if (!invalid()) return fail(texts::kPatternLoneBackslash);
         continue;
       }
       const std::size_t length = code_point_length(input, i + 1);
@@ -68,7 +69,7 @@ Result<std::vector<PatternToken>> tokenize_pattern(std::string_view input, Token
              is_name_byte(static_cast<unsigned char>(input[end]), end == i + 1))
         ++end;
       if (end == i + 1) {
-        if (!invalid()) return fail("URL pattern with a \":\" that starts no group name");
+        if (!invalid()) return fail(texts::kPatternBareColon);
         continue;
       }
       tokens.push_back({PatternTokenType::name, i, std::string(input.substr(i + 1, end - i - 1))});

@@ -172,7 +172,8 @@ TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
 
   EXPECT_EQ(steps.at("invoke"), (Json{{"value", 42}}));
   EXPECT_EQ(steps.at("reject"), Json("it failed"));
-  EXPECT_EQ(steps.at("facility"), Json(fw::not_allowed_message("plugin:notification|notify")));
+  EXPECT_EQ(steps.at("facility"),
+            Json(fw::texts::not_allowed_message("plugin:notification|notify")));
   const Json& scheme = steps.at("scheme");
   EXPECT_EQ(scheme.value("status", 0), 500);
   EXPECT_EQ(scheme.value("text", ""), "no such page: missing-page");
@@ -186,11 +187,11 @@ TEST(BridgeEndToEnd, InvokeEventsAndForeignFrames) {
   EXPECT_EQ(steps.at("second-window"), events({1, 2, 3, 1, 2}));
 
   const Json& http = steps.at("frame:http");
-  EXPECT_EQ(http.value("refused", ""), fw::not_allowed_message("e2e_echo"));
+  EXPECT_EQ(http.value("refused", ""), fw::texts::not_allowed_message("e2e_echo"));
   EXPECT_FALSE(http.contains("answer"));
   EXPECT_EQ(http.value("parentBridge", ""), "blocked");
   const Json& sandboxed = steps.at("frame:sandboxed");
-  EXPECT_EQ(sandboxed.value("refused", ""), fw::not_allowed_message("e2e_echo"));
+  EXPECT_EQ(sandboxed.value("refused", ""), fw::texts::not_allowed_message("e2e_echo"));
   const Json& stale = steps.at("frame:stale");
   EXPECT_EQ(stale.value("refused", ""), "the frame is gone") << stale.dump();
   EXPECT_FALSE(stale.contains("answer"));

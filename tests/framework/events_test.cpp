@@ -85,7 +85,7 @@ TEST(Events, OnlyPagesThatListenAndMayListenGetThem) {
   backend.navigate("main", "https://elsewhere.example/");
   auto refused = backend.listen("main", "a");
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.value, not_allowed_message("plugin:event|listen"));
+  EXPECT_EQ(refused.value, texts::not_allowed_message("plugin:event|listen"));
   const auto sent_before = backend.window_record("main")->batches_sent;
   emit_and_settle("a", 4);
   emit_and_settle("b", 5);

@@ -35,7 +35,7 @@ TEST(ListenerRegistry, KeepsListenersPerDocumentAndDropsThemWithIt) {
   EXPECT_EQ(of(r, "widget"), (Pages{{9, {"a"}}}));
   // A late call of the document that has gone is refused; a new one listens.
   EXPECT_FALSE(r.listen("main", 7, "a", 4));
-  EXPECT_EQ(r.listen("main", 7, "a", 4).error(), kPageGone);
+  EXPECT_EQ(r.listen("main", 7, "a", 4).error(), texts::kPageGone);
   ASSERT_TRUE(r.listen("main", 11, "a", 1));
   EXPECT_EQ(of(r, "main"), (Pages{{11, {"a"}}}));
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "framework/headless/harness.hpp"
+#include "framework/headless/texts.hpp"
 #include "framework/loop_calls.hpp"
 #include "framework/tray.hpp"
 
@@ -49,7 +50,7 @@ TEST(HeadlessSync, RefusesToWaitOnTheLoopForItself) {
   Status inner;
   ASSERT_TRUE(backend.sync([&] { inner = backend.sync([] {}); }));
   ASSERT_FALSE(inner);
-  EXPECT_EQ(inner.error(), headless::kSyncOnLoop);
+  EXPECT_EQ(inner.error(), headless::texts::kSyncOnLoop);
 }
 
 TEST(HeadlessSync, FailsOnceTheLoopHasEnded) {
@@ -59,7 +60,7 @@ TEST(HeadlessSync, FailsOnceTheLoopHasEnded) {
   bool ran = false;
   const auto done = (*h)->backend().sync([&] { ran = true; });
   ASSERT_FALSE(done);
-  EXPECT_EQ(done.error(), kLoopEnded);
+  EXPECT_EQ(done.error(), texts::kLoopEnded);
   EXPECT_FALSE(ran);
 }
 

@@ -42,8 +42,8 @@ TEST(PageInput, NamesAndArgumentsThatAreNotWellFormedUnicodeAreRefusedBeforeLook
     std::string args;
     std::string error;  // empty: accepted
   };
-  const std::string name_error = kNameNotUnicode;
-  const std::string args_error = args_not_unicode_message("ping");
+  const std::string name_error(texts::kNameNotUnicode);
+  const std::string args_error = texts::args_not_unicode_message("ping");
   const std::vector<Case> cases = {
       {R"("ping")", "{}", ""},
       {R"("pi\ud83d\ude00ng")", "{}", ""},          // a pair is fine
@@ -105,7 +105,7 @@ TEST(PageInput, AMessageOverTheLimitIsRefusedBeforeParsingAndOneAtItIsRead) {
   auto refused = backend.invoke_text("main", kPanel, name, over).get();
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.value,
-            message_too_large_message(kMaxPageMessageBytes + 1, kMaxPageMessageBytes));
+            texts::message_too_large_message(kMaxPageMessageBytes + 1, kMaxPageMessageBytes));
   EXPECT_EQ(received.load(), 0u);
 }
 
@@ -133,7 +133,7 @@ TEST(PageInput, ArgumentsWithMoreValuesThanTheBudgetAreRefusedBeforeParsing) {
   auto over =
       backend.invoke_text("main", kPanel, R"("ping")", zeros(kMaxPageArgumentValues + 1)).get();
   EXPECT_FALSE(over.ok);
-  EXPECT_EQ(over.value, too_many_values_message("ping", kMaxPageArgumentValues));
+  EXPECT_EQ(over.value, texts::too_many_values_message("ping", kMaxPageArgumentValues));
 }
 
 TEST(PageInput, MalformedMessagesAreRefusedWithTheirOwnText) {
@@ -146,9 +146,9 @@ TEST(PageInput, MalformedMessagesAreRefusedWithTheirOwnText) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"42", "{}", kMalformedCall},        // a name that is no string
-      {R"("ping)", "{}", kMalformedCall},  // unterminated
-      {R"("ping")", "{", args_not_json_message("ping")},
+      {"42", "{}", std::string(texts::kMalformedCall)},        // a name that is no string
+      {R"("ping)", "{}", std::string(texts::kMalformedCall)},  // unterminated
+      {R"("ping")", "{", texts::args_not_json_message("ping")},
   };
   for (const auto& c : cases) {
     auto answer = backend.invoke_text("main", kPanel, c.name_json, c.args).get();

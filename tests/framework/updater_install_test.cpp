@@ -14,6 +14,7 @@
 #include "framework/headless/harness.hpp"
 #include "framework/updater/release_updater.hpp"
 #include "support/minisign.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::fw {
 namespace {
@@ -160,11 +161,11 @@ TEST_F(UpdaterInstall, ARefusedPackageLeavesNothingWrittenOrStarted) {
   const std::string escaping = stored_zip({{"../setup.exe", kFakeExe}});
   const Case cases[] = {
       {"another key", kFakeExe, encoded_signature(kFakeExe, {}, "other.key"), "1.0.17",
-       std::string(support::minisign_text::kWrongKey)},
+       std::string(support::texts::kWrongKey)},
       {"a flipped byte", flipped, good_signature, "1.0.17",
-       std::string(support::minisign_text::kInvalidSignature)},
+       std::string(support::texts::kInvalidSignature)},
       {"a signature that is no Base64", kFakeExe, broken_base64, "1.0.17",
-       std::string(support::minisign_text::kUndecodableSignature)},
+       std::string(support::texts::kUndecodableSignature)},
       {"another signed version", kFakeExe, encoded_signature(kFakeExe, "version:1.0.18"), "1.0.17",
        "The update was signed for version 1.0.18 but the update endpoint announced version "
        "1.0.17" +

@@ -43,10 +43,10 @@ class Target {
     // The framework answers its own "plugin:" names; everything else outside
     // the table is not found.
     if (command.starts_with("plugin:")) {
-      if (!answer.ok && answer.value == fw::not_found_message(command)) {
+      if (!answer.ok && answer.value == fw::texts::not_found_message(command)) {
         die("framework name passed on", command);
       }
-    } else if (!in_table(command) && answer.value != fw::not_found_message(command)) {
+    } else if (!in_table(command) && answer.value != fw::texts::not_found_message(command)) {
       die("unknown name answered", command);
     }
     if (command == "sync_operations" && answer.ok) check_stored_operations();

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // before anything looks it up.
   if (!fw::is_well_formed_json_text(fuzz::raw_json_string(command))) {
     const auto answer = target.call(window, frame_url, command, args_text);
-    check(!answer.ok && answer.value == fw::Json(fw::kNameNotUnicode),
+    check(!answer.ok && answer.value == fw::Json(fw::texts::kNameNotUnicode),
           "a name that is no Unicode is refused as such", command);
     return 0;
   }
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto answer = target.call(window, frame_url, command, args_text);
   check(answer.value != fw::Json("test: no answer in time"), "every call is answered", command);
-  const fw::Json refusal(fw::not_allowed_message(command));
+  const fw::Json refusal(fw::texts::not_allowed_message(command));
   if (!admitted) {
     // The access check comes before the arguments are even read.
     check(!answer.ok && answer.value == refusal, "a refused call gets the refusal only", command);

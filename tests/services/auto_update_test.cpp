@@ -11,6 +11,7 @@
 #include "framework/clock.hpp"
 #include "services/update_app.hpp"
 #include "support/minisign.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::services {
 namespace {
@@ -159,8 +160,8 @@ TEST_F(AutoUpdate, ABadSignatureAnnouncesThenFailsAndInstallsNothing) {
   EXPECT_EQ(shown[0].title, kTitle);
   EXPECT_EQ(shown[0].body, "Version 1.0.17 wird automatisch installiert.");
   EXPECT_EQ(shown[1].title, kTitle);
-  EXPECT_EQ(shown[1].body, "Automatisches App-Update fehlgeschlagen: " +
-                               std::string(support::minisign_text::kWrongKey));
+  EXPECT_EQ(shown[1].body,
+            "Automatisches App-Update fehlgeschlagen: " + std::string(support::texts::kWrongKey));
   EXPECT_TRUE(installers().empty());
   EXPECT_TRUE(temp_.empty());
   EXPECT_EQ(harness_->wait_exit(0ms), std::nullopt);

@@ -7,6 +7,7 @@
 #include "common/scratch_dir.hpp"
 #include "services/update_app.hpp"
 #include "support/minisign.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::services {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(CheckForUpdates, AFailureIsReportedAndANewCallMayStartAtOnce) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     auto answer = check_for_updates(app(), *state_);
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error(), support::minisign_text::kInvalidSignature);
+    EXPECT_EQ(answer.error(), support::texts::kInvalidSignature);
     EXPECT_FALSE(state_->update_running.get());
   }
   EXPECT_TRUE(installers().empty());

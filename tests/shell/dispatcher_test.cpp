@@ -113,8 +113,10 @@ TEST_P(ArgumentRefusal, NamesKeyAndCommandAndChangesNothing) {
   const int menu_sets = app->backend().tray_record(kTrayId)->menu_sets;
   auto answer = app->call_main(c.command, fw::Json::parse(c.args));
   ASSERT_FALSE(answer.ok);
-  const std::string reason = *c.reason ? c.reason : fw::missing_key_message(c.command, c.key);
-  EXPECT_EQ(answer.value.get<std::string>(), fw::invalid_args_message(c.command, c.key, reason));
+  const std::string reason =
+      *c.reason ? c.reason : fw::texts::missing_key_message(c.command, c.key);
+  EXPECT_EQ(answer.value.get<std::string>(),
+            fw::texts::invalid_args_message(c.command, c.key, reason));
   app->settle();
   EXPECT_TRUE(app->state().operations.get().empty());
   EXPECT_TRUE(app->state().games.get().empty());
@@ -329,8 +331,8 @@ TEST(TaskCommands, AnswerFromAWorkerWithTheirArgumentChecks) {
   auto task_answer = pending.get();
   EXPECT_FALSE(task_answer.ok);
   EXPECT_EQ(task_answer.value,
-            fw::invalid_args_message("download_file", "url",
-                                     fw::missing_key_message("download_file", "url")));
+            fw::texts::invalid_args_message(
+                "download_file", "url", fw::texts::missing_key_message("download_file", "url")));
   EXPECT_EQ(loop_call.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
   release.set_value();
   EXPECT_TRUE(loop_call.get().ok);

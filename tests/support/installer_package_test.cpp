@@ -11,6 +11,7 @@
 #include "common/files.hpp"
 #include "common/scratch_dir.hpp"
 #include "support/minisign_signer.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::support {
 namespace {
@@ -117,7 +118,7 @@ TEST(InstallerPackageTest, RefusesWhatIsNoInstaller) {
   for (const auto& package : packages) {
     auto installer = extract_installer(package);
     ASSERT_FALSE(installer.has_value()) << package.substr(0, 16);
-    EXPECT_EQ(installer.error(), kInvalidInstallerFormat);
+    EXPECT_EQ(installer.error(), texts::kInvalidInstallerFormat);
   }
 }
 
@@ -128,7 +129,7 @@ TEST(InstallerPackageTest, RefusesAnArchiveWithACorruptEntry) {
   package[at] ^= 0x20;
   auto installer = extract_installer(package);
   ASSERT_FALSE(installer.has_value());
-  EXPECT_EQ(installer.error(), kInvalidInstallerFormat);
+  EXPECT_EQ(installer.error(), texts::kInvalidInstallerFormat);
 }
 
 TEST(InstallerPackageTest, RefusesArchivesWithNamesThatLeaveTheFolder) {
@@ -141,8 +142,9 @@ TEST(InstallerPackageTest, RefusesArchivesWithNamesThatLeaveTheFolder) {
       entries.insert(first ? entries.begin() : entries.end(), {name, kExe});
       auto installer = extract_installer(make_zip(entries));
       ASSERT_FALSE(installer.has_value()) << name;
-      EXPECT_EQ(installer.error(), std::string(kInvalidInstallerFormat) + ": the archive entry \"" +
-                                       name + "\" points outside the archive's folder");
+      EXPECT_EQ(installer.error(), std::string(texts::kInvalidInstallerFormat) +
+                                       ": the archive entry \"" + name +
+                                       "\" points outside the archive's folder");
     }
   }
 }

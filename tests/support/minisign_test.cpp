@@ -9,6 +9,7 @@
 #include "common/scratch_dir.hpp"
 #include "support/base64.hpp"
 #include "support/minisign_signer.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::support {
 namespace {
@@ -93,16 +94,14 @@ TEST(MinisignTest, RefusesMalformedPublicKeys) {
     std::string_view expected_start;
   };
   const Case cases[] = {
-      {"not base64!", minisign_text::kUndecodablePublicKey},
-      {base64_encode(line + "\n"), minisign_text::kInvalidPublicKey},
-      {base64_encode("comment\n" + line + "\n"), minisign_text::kInvalidPublicKey},
-      {base64_encode(file + "extra line\n"), minisign_text::kInvalidPublicKey},
-      {base64_encode("untrusted comment: x\n" + line.substr(4) + "\n"),
-       minisign_text::kInvalidPublicKey},
-      {base64_encode("untrusted comment: x\n" + line + "=\n"),
-       minisign_text::kUndecodablePublicKey},
+      {"not base64!", texts::kUndecodablePublicKey},
+      {base64_encode(line + "\n"), texts::kInvalidPublicKey},
+      {base64_encode("comment\n" + line + "\n"), texts::kInvalidPublicKey},
+      {base64_encode(file + "extra line\n"), texts::kInvalidPublicKey},
+      {base64_encode("untrusted comment: x\n" + line.substr(4) + "\n"), texts::kInvalidPublicKey},
+      {base64_encode("untrusted comment: x\n" + line + "=\n"), texts::kUndecodablePublicKey},
       {base64_encode("untrusted comment: x\n" + base64_encode(wrong_algorithm) + "\n"),
-       minisign_text::kUnsupportedKeyAlgorithm},
+       texts::kUnsupportedKeyAlgorithm},
   };
   for (const auto& c : cases) {
     auto key = parse_minisign_public_key(c.encoded_file);
@@ -144,11 +143,11 @@ TEST(MinisignTest, RefusesAChangedPackage) {
       changed[at] ^= 0x01;
       auto result = verify_minisign(test_key(), sig, changed);
       ASSERT_FALSE(result.has_value()) << "flipped byte " << at;
-      EXPECT_EQ(result.error(), minisign_text::kInvalidSignature);
+      EXPECT_EQ(result.error(), texts::kInvalidSignature);
     }
     auto truncated = verify_minisign(test_key(), sig, kPackage.substr(0, kPackage.size() - 1));
     ASSERT_FALSE(truncated.has_value());
-    EXPECT_EQ(truncated.error(), minisign_text::kInvalidSignature);
+    EXPECT_EQ(truncated.error(), texts::kInvalidSignature);
   }
 }
 
@@ -157,7 +156,7 @@ TEST(MinisignTest, RefusesASignatureOfAnotherKey) {
       base64_encode(sign_with_minisign(kPackage, {}, SignatureForm::kPrehashed, "other.key"));
   auto result = verify_minisign(test_key(), sig, kPackage);
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error(), minisign_text::kWrongKey);
+  EXPECT_EQ(result.error(), texts::kWrongKey);
 
   // A forged key id does not help: the signature itself must verify.
   auto key = parse_minisign_public_key(test_key()).value();
@@ -165,7 +164,7 @@ TEST(MinisignTest, RefusesASignatureOfAnotherKey) {
   parsed.key_id = key.key_id;
   auto forged = verify_minisign(key, parsed, kPackage);
   ASSERT_FALSE(forged.has_value());
-  EXPECT_EQ(forged.error(), minisign_text::kInvalidSignature);
+  EXPECT_EQ(forged.error(), texts::kInvalidSignature);
 }
 
 TEST(MinisignTest, RefusesAnAlteredTrustedComment) {
@@ -173,7 +172,7 @@ TEST(MinisignTest, RefusesAnAlteredTrustedComment) {
   const std::string altered = with_line(sig, 2, "trusted comment: timestamp:1\tversion:9.9.9");
   auto result = verify_minisign(test_key(), base64_encode(altered), kPackage);
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error(), minisign_text::kInvalidGlobalSignature);
+  EXPECT_EQ(result.error(), texts::kInvalidGlobalSignature);
 }
 
 TEST(MinisignTest, RefusesMalformedSignatureFiles) {
@@ -187,22 +186,21 @@ TEST(MinisignTest, RefusesMalformedSignatureFiles) {
     std::string_view expected_start;
   };
   const Case cases[] = {
-      {"%%%", minisign_text::kUndecodableSignature},
-      {base64_encode(sig) + "=", minisign_text::kUndecodableSignature},
-      {base64_encode(sig).substr(1), minisign_text::kUndecodableSignature},
+      {"%%%", texts::kUndecodableSignature},
+      {base64_encode(sig) + "=", texts::kUndecodableSignature},
+      {base64_encode(sig).substr(1), texts::kUndecodableSignature},
       {base64_encode(with_line(sig, 1, sig_line.substr(0, sig_line.size() - 1) + "!")),
-       minisign_text::kUndecodableSignature},
-      {base64_encode(with_line(sig, 3, "AAAA====")), minisign_text::kUndecodableSignature},
-      {base64_encode(with_line(sig, 1, sig_line.substr(4))), minisign_text::kInvalidEncoding},
-      {base64_encode(with_line(sig, 3, "AAAA")), minisign_text::kInvalidEncoding},
+       texts::kUndecodableSignature},
+      {base64_encode(with_line(sig, 3, "AAAA====")), texts::kUndecodableSignature},
+      {base64_encode(with_line(sig, 1, sig_line.substr(4))), texts::kInvalidEncoding},
+      {base64_encode(with_line(sig, 3, "AAAA")), texts::kInvalidEncoding},
       {base64_encode(with_line(sig, 1, base64_encode(unknown_algorithm))),
-       minisign_text::kUnsupportedAlgorithm},
-      {base64_encode(with_line(sig, 0, "comment")), minisign_text::kInvalidEncoding},
-      {base64_encode(with_line(sig, 2, "comment: x")), minisign_text::kInvalidEncoding},
-      {base64_encode(sig.substr(0, sig.rfind('\n', sig.size() - 2) + 1)),
-       minisign_text::kInvalidEncoding},
-      {base64_encode(sig + "more\n"), minisign_text::kInvalidEncoding},
-      {"", minisign_text::kInvalidEncoding},
+       texts::kUnsupportedAlgorithm},
+      {base64_encode(with_line(sig, 0, "comment")), texts::kInvalidEncoding},
+      {base64_encode(with_line(sig, 2, "comment: x")), texts::kInvalidEncoding},
+      {base64_encode(sig.substr(0, sig.rfind('\n', sig.size() - 2) + 1)), texts::kInvalidEncoding},
+      {base64_encode(sig + "more\n"), texts::kInvalidEncoding},
+      {"", texts::kInvalidEncoding},
   };
   for (const auto& c : cases) {
     auto result = verify_minisign(test_key(), c.encoded_file, kPackage);

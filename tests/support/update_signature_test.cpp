@@ -8,6 +8,7 @@
 #include "support/base64.hpp"
 #include "support/minisign.hpp"
 #include "support/minisign_signer.hpp"
+#include "support/texts.hpp"
 
 namespace zepra::support {
 namespace {
@@ -95,7 +96,7 @@ TEST(UpdateSignatureTest, ChecksASignedPackageFromEndToEnd) {
   // The signature is checked before its comment is believed.
   const Status changed = verify_update_signature(key, good, "MZ another installer", "1.0.17");
   ASSERT_FALSE(changed.has_value());
-  EXPECT_EQ(changed.error(), minisign_text::kInvalidSignature);
+  EXPECT_EQ(changed.error(), texts::kInvalidSignature);
 }
 
 }  // namespace

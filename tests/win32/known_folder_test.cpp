@@ -4,6 +4,7 @@
 
 #include "support/app_data_folder.hpp"
 #include "support/downloads_folder.hpp"
+#include "support/texts.hpp"
 #include "support/win32/windows_api.hpp"
 
 namespace zepra::support {
@@ -28,7 +29,7 @@ TEST(KnownFolders, AFolderTheShellLacksGivesTheNotFoundText) {
   // A folder id that no shell knows.
   const GUID unknown = {
       0x7a3c1e52, 0x0d4b, 0x4c1f, {0x9a, 0x11, 0x5e, 0x2f, 0x60, 0x13, 0x88, 0x01}};
-  auto folder = win32::known_folder(unknown, kDownloadsFolderNotFound);
+  auto folder = win32::known_folder(unknown, texts::kDownloadsFolderNotFound);
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error(), "Windows-Downloadordner wurde nicht gefunden");
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/win32/factories.hpp"
-#include "framework/win32/shell_texts.hpp"
+#include "framework/win32/texts.hpp"
 #include "scratch_folder.hpp"
 #include "support/process_launch.hpp"
 #include "support/win32/unique_handle.hpp"
@@ -46,7 +46,7 @@ TEST(ShellTexts, EveryRefusalHasWords) {
       {SE_ERR_ACCESSDENIED, "the operating system denied access to the specified file"},
       {17, "the shell could not start the file (code 17)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(shell_execute_error_text(c.code), c.text);
+  for (const auto& c : cases) EXPECT_EQ(texts::shell_execute_error_text(c.code), c.text);
 }
 
 }  // namespace

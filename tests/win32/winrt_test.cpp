@@ -7,6 +7,7 @@
 
 #include "framework/win32/factories.hpp"
 #include "framework/win32/toast_xml.hpp"
+#include "services/texts.hpp"
 #include "services/unlock_verifier.hpp"
 #include "support/win32/windows_api.hpp"
 #include "support/win32/windows_error.hpp"
@@ -50,7 +51,7 @@ TEST(UnlockVerifier, ActivationFailureIsTheRuntimeErrorsText) {
     services::platform_unlock_verifier().check_availability(
         [&](Result<services::UnlockAvailability> r) { available.set(std::move(r)); });
     services::platform_unlock_verifier().request_verification(
-        services::kUnlockPrompt,
+        std::string(services::texts::kUnlockPrompt),
         [&](Result<services::UnlockVerificationResult> r) { verified.set(std::move(r)); });
   });
   worker.join();

@@ -9,6 +9,7 @@
 #include "framework/gtk/own_scheme.hpp"
 #include "framework/gtk/page_messages.hpp"
 #include "framework/gtk/png_image.hpp"
+#include "framework/gtk/texts.hpp"
 #include "framework/gtk/web_data_context.hpp"
 #include "framework/gtk/web_extension_dir.hpp"
 #include "framework/texts.hpp"
@@ -54,7 +55,7 @@ void GtkBackend::attach(const AppContext& context, BackendHooks hooks) {
     gdk_set_program_class(context.package.crate_name.c_str());
   }
   identifier_ = context.identifier;
-  if (!gtk_init_check(nullptr, nullptr)) init_error_ = "cannot open the display";
+  if (!gtk_init_check(nullptr, nullptr)) init_error_ = std::string(texts::kCannotOpenDisplay);
 }
 
 Status GtkBackend::prepare() {
@@ -135,8 +136,8 @@ BrowserWindow* GtkBackend::find(const std::string& label) const {
 
 Status GtkBackend::create_window(const WindowConfig& config) {
   main_context_thread().expect_current("create_window");
-  if (!web_context_) return fail("the web engine is not ready");
-  if (find(config.label)) return fail("window exists: " + config.label);
+  if (!web_context_) return fail(texts::kWebEngineNotReady);
+  if (find(config.label)) return fail(fw::texts::window_exists(config.label));
   // One web process for all windows: the origin checks are made per frame in
   // the web process either way, and each process costs well over 100 MiB. A
   // private window is never the one related to: its view's private site data
@@ -157,13 +158,13 @@ bool GtkBackend::has_window(const std::string& label) const {
   return find(label) != nullptr;
 }
 
-#define ZEPRA_GTK_WINDOW_OP(name, call)               \
-  Status GtkBackend::name(const std::string& label) { \
-    main_context_thread().expect_current(#name);      \
-    BrowserWindow* w = find(label);                   \
-    if (!w) return fail(window_not_found(label));     \
-    w->call();                                        \
-    return {};                                        \
+#define ZEPRA_GTK_WINDOW_OP(name, call)                      \
+  Status GtkBackend::name(const std::string& label) {        \
+    main_context_thread().expect_current(#name);             \
+    BrowserWindow* w = find(label);                          \
+    if (!w) return fail(fw::texts::window_not_found(label)); \
+    w->call();                                               \
+    return {};                                               \
   }
 ZEPRA_GTK_WINDOW_OP(show_window, show)
 ZEPRA_GTK_WINDOW_OP(hide_window, hide)
@@ -175,21 +176,21 @@ ZEPRA_GTK_WINDOW_OP(toggle_maximize_window, toggle_maximize)
 Result<bool> GtkBackend::is_window_visible(const std::string& label) {
   main_context_thread().expect_current("is_window_visible");
   BrowserWindow* w = find(label);
-  if (!w) return fail(window_not_found(label));
+  if (!w) return fail(fw::texts::window_not_found(label));
   return w->visible();
 }
 
 Result<bool> GtkBackend::is_window_maximized(const std::string& label) {
   main_context_thread().expect_current("is_window_maximized");
   BrowserWindow* w = find(label);
-  if (!w) return fail(window_not_found(label));
+  if (!w) return fail(fw::texts::window_not_found(label));
   return w->maximized();
 }
 
 Status GtkBackend::eval_script(const std::string& label, const std::string& script) {
   main_context_thread().expect_current("eval_script");
   BrowserWindow* w = find(label);
-  if (!w) return fail(window_not_found(label));
+  if (!w) return fail(fw::texts::window_not_found(label));
   w->evaluate(script);
   return {};
 }
@@ -253,7 +254,7 @@ bool GtkBackend::external_link(const std::string& label, const std::string& page
 
 Status GtkBackend::create_tray(const TrayIconDefinition& definition) {
   main_context_thread().expect_current("create_tray");
-  if (trays_.contains(definition.id)) return fail("tray icon exists: " + definition.id);
+  if (trays_.contains(definition.id)) return fail(texts::tray_exists(definition.id));
   auto tray = TrayIndicator::create(definition, *this);
   if (!tray) return fail(tray.error());
   trays_.emplace(definition.id, std::move(*tray));
@@ -268,7 +269,7 @@ bool GtkBackend::has_tray(const std::string& id) const {
 Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
   main_context_thread().expect_current("set_tray_menu");
   auto it = trays_.find(id);
-  if (it == trays_.end()) return fail(tray_not_found(id));
+  if (it == trays_.end()) return fail(fw::texts::tray_not_found(id));
   it->second->set_menu(menu);
   return {};
 }
@@ -276,7 +277,7 @@ Status GtkBackend::set_tray_menu(const std::string& id, const Menu& menu) {
 Status GtkBackend::set_tray_tooltip(const std::string& id, const std::string& text) {
   main_context_thread().expect_current("set_tray_tooltip");
   auto it = trays_.find(id);
-  if (it == trays_.end()) return fail(tray_not_found(id));
+  if (it == trays_.end()) return fail(fw::texts::tray_not_found(id));
   it->second->set_tooltip(text);
   return {};
 }
@@ -314,7 +315,7 @@ std::unique_ptr<UrlOpener> GtkBackend::make_url_opener(const UrlOpenerOptions& o
 }
 
 std::unique_ptr<ProcessControl> GtkBackend::make_process_control() {
-  return unavailable_process_control("restarting the program is not available");
+  return unavailable_process_control(std::string(texts::kRestartUnavailable));
 }
 
 std::unique_ptr<InstallerStarter> GtkBackend::make_installer_starter() {

@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include "framework/gtk/gobject_ptr.hpp"
+#include "framework/gtk/texts.hpp"
 
 namespace zepra::fw::gtk {
 
@@ -23,8 +24,8 @@ Served serve_request(const AssetResolver* assets, std::string_view uri) {
   const auto path_start = rest.find_first_of("/?#");
   const std::string_view host = rest.substr(0, path_start);
   std::string_view path = path_start == std::string_view::npos ? "" : rest.substr(path_start);
-  if (host != kHost) return {500, "unknown host: " + std::string(host), "text/plain"};
-  if (!assets) return {500, "no pages are served", "text/plain"};
+  if (host != kHost) return {500, texts::unknown_host(host), "text/plain"};
+  if (!assets) return {500, std::string(texts::kNoPagesServed), "text/plain"};
   auto asset = assets->serve(path.empty() ? "/" : path);
   if (!asset) return {500, asset.error(), "text/plain"};
   return {200, std::move(asset->bytes), std::move(asset->mime)};

@@ -58,7 +58,7 @@ bool answer_page_message(const std::string& window, WebKitUserMessage* message,
   });
   GVariant* params = webkit_user_message_get_parameters(message);
   if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE_STRING)) {
-    responder.reject(kMalformedCall);
+    responder.reject(fw::texts::kMalformedCall);
     return true;
   }
   gsize length = 0;

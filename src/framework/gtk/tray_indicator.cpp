@@ -9,6 +9,7 @@
 
 #include "framework/gtk/facilities/runtime_folder.hpp"
 #include "framework/gtk/main_context.hpp"
+#include "framework/gtk/texts.hpp"
 #include "framework/gtk/tray_icon_events.hpp"
 #include "framework/gtk/tray_menu_view.hpp"
 #include "support/os_error.hpp"
@@ -90,10 +91,10 @@ GType indicator_type() {
 // without tidying up, and a changed icon never meets a host's cached image.
 Result<std::string> icon_folder() {
   auto runtime = private_runtime_folder("zepra-tray");
-  if (!runtime) return fail("tray icon: " + runtime.error());
+  if (!runtime) return fail(texts::tray_icon_failure(runtime.error()));
   const std::string dir = (*runtime / "zepra-tray").string();
   if (g_mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    return fail("tray icon: cannot create " + dir + ": " + support::os_error_text(errno));
+    return fail(texts::tray_icon_failure(texts::cannot_create(dir, support::os_error_text(errno))));
   }
   return dir;
 }
@@ -120,9 +121,9 @@ Status write_icon(const std::vector<std::uint8_t>& png, const std::string& path)
   // Written aside and renamed into place, so a second instance never sees half a file.
   if (!g_file_set_contents(path.c_str(), reinterpret_cast<const char*>(png.data()),
                            static_cast<gssize>(png.size()), &error)) {
-    std::string text = error ? error->message : "cannot write the icon";
+    std::string text = error ? std::string(error->message) : std::string(texts::kCannotWriteIcon);
     if (error) g_error_free(error);
-    return fail("tray icon: " + text);
+    return fail(texts::tray_icon_failure(text));
   }
   return {};
 }

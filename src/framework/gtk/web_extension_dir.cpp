@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/gtk/texts.hpp"
 #include "framework/webext/bridge_protocol.hpp"
 
 namespace zepra::fw::gtk {
@@ -29,8 +30,7 @@ Result<std::string> find_web_extension_dir() {
 #ifdef ZEPRA_WEBEXT_BUILD_DIR
   if (holds_module(ZEPRA_WEBEXT_BUILD_DIR)) return std::string(ZEPRA_WEBEXT_BUILD_DIR);
 #endif
-  return fail(std::string("the page bridge module ") + bridge_protocol::kModuleFile +
-              " was not found next to the program");
+  return fail(texts::bridge_module_missing(bridge_protocol::kModuleFile));
 }
 
 }  // namespace zepra::fw::gtk

@@ -1,5 +1,7 @@
 #include "framework/headless/harness.hpp"
 
+#include "framework/headless/texts.hpp"
+
 namespace zepra::fw::headless {
 
 AppContext test_context(std::shared_ptr<const AccessTable> access) {
@@ -28,7 +30,7 @@ Result<std::unique_ptr<Harness>> Harness::start(Builder builder, AppContext cont
   HeadlessBackend* raw = backend.get();
   auto built = builder.build(std::move(context), std::move(backend));
   if (!built) return fail(built.error());
-  if (!*built) return fail("handed over to a running instance");
+  if (!*built) return fail(texts::kHandedOver);
   std::unique_ptr<Harness> h(new Harness());
   h->app_ = std::move(*built);
   h->backend_ = raw;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "framework/headless/headless_facilities.hpp"
+#include "framework/headless/texts.hpp"
 #include "framework/loop_calls.hpp"
 #include "framework/page_call.hpp"
 #include "framework/texts.hpp"
@@ -104,7 +105,7 @@ void HeadlessBackend::quit(int code) {
 
 Status HeadlessBackend::sync(std::function<void()> job) {
   // Waiting on the loop from the loop would wait for ever.
-  if (loop_thread_.is_current()) return fail(kSyncOnLoop);
+  if (loop_thread_.is_current()) return fail(texts::kSyncOnLoop);
   auto done = std::make_shared<std::promise<void>>();
   auto future = done->get_future();
   // The job alone holds the promise, so a job dropped unrun breaks it.
@@ -115,7 +116,7 @@ Status HeadlessBackend::sync(std::function<void()> job) {
   try {
     future.get();
   } catch (const std::future_error&) {
-    return fail(kLoopEnded);
+    return fail(fw::texts::kLoopEnded);
   }
   return {};
 }
@@ -269,7 +270,7 @@ std::vector<std::string> HeadlessBackend::window_labels() const {
 Status HeadlessBackend::create_window(const WindowConfig& config) {
   loop_thread_.expect_current("create_window");
   std::lock_guard lock(mutex_);
-  if (state_.windows.contains(config.label)) return fail("window exists: " + config.label);
+  if (state_.windows.contains(config.label)) return fail(fw::texts::window_exists(config.label));
   WindowRecord record;
   record.config = config;
   record.visible = config.visible;
@@ -286,15 +287,15 @@ bool HeadlessBackend::has_window(const std::string& label) const {
   return state_.windows.contains(label);
 }
 
-#define ZEPRA_HEADLESS_WINDOW(name, body)                                 \
-  Status HeadlessBackend::name(const std::string& label) {                \
-    loop_thread_.expect_current(#name);                                   \
-    std::lock_guard lock(mutex_);                                         \
-    auto it = state_.windows.find(label);                                 \
-    if (it == state_.windows.end()) return fail(window_not_found(label)); \
-    WindowRecord& w = it->second;                                         \
-    body;                                                                 \
-    return {};                                                            \
+#define ZEPRA_HEADLESS_WINDOW(name, body)                                            \
+  Status HeadlessBackend::name(const std::string& label) {                           \
+    loop_thread_.expect_current(#name);                                              \
+    std::lock_guard lock(mutex_);                                                    \
+    auto it = state_.windows.find(label);                                            \
+    if (it == state_.windows.end()) return fail(fw::texts::window_not_found(label)); \
+    WindowRecord& w = it->second;                                                    \
+    body;                                                                            \
+    return {};                                                                       \
   }
 ZEPRA_HEADLESS_WINDOW(show_window, w.visible = true; w.calls.push_back("show"))
 ZEPRA_HEADLESS_WINDOW(hide_window, w.visible = false; w.focused = false; w.calls.push_back("hide"))
@@ -314,7 +315,7 @@ Result<bool> HeadlessBackend::is_window_visible(const std::string& label) {
   loop_thread_.expect_current("is_window_visible");
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
-  if (it == state_.windows.end()) return fail(window_not_found(label));
+  if (it == state_.windows.end()) return fail(fw::texts::window_not_found(label));
   return it->second.visible;
 }
 
@@ -322,7 +323,7 @@ Result<bool> HeadlessBackend::is_window_maximized(const std::string& label) {
   loop_thread_.expect_current("is_window_maximized");
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
-  if (it == state_.windows.end()) return fail(window_not_found(label));
+  if (it == state_.windows.end()) return fail(fw::texts::window_not_found(label));
   return it->second.maximized;
 }
 
@@ -330,7 +331,7 @@ Status HeadlessBackend::eval_script(const std::string& label, const std::string&
   loop_thread_.expect_current("eval_script");
   std::lock_guard lock(mutex_);
   auto it = state_.windows.find(label);
-  if (it == state_.windows.end()) return fail(window_not_found(label));
+  if (it == state_.windows.end()) return fail(fw::texts::window_not_found(label));
   if (state_.scripted.eval_error) return fail(*state_.scripted.eval_error);
   it->second.scripts.push_back(script);
   return {};
@@ -384,7 +385,7 @@ Status HeadlessBackend::set_tray_menu(const std::string& id, const Menu& menu) {
   loop_thread_.expect_current("set_tray_menu");
   std::lock_guard lock(mutex_);
   auto it = state_.trays.find(id);
-  if (it == state_.trays.end()) return fail(tray_not_found(id));
+  if (it == state_.trays.end()) return fail(fw::texts::tray_not_found(id));
   if (state_.scripted.tray_menu_error) return fail(*state_.scripted.tray_menu_error);
   it->second.menu = menu;
   ++it->second.menu_sets;
@@ -395,7 +396,7 @@ Status HeadlessBackend::set_tray_tooltip(const std::string& id, const std::strin
   loop_thread_.expect_current("set_tray_tooltip");
   std::lock_guard lock(mutex_);
   auto it = state_.trays.find(id);
-  if (it == state_.trays.end()) return fail(tray_not_found(id));
+  if (it == state_.trays.end()) return fail(fw::texts::tray_not_found(id));
   if (state_.scripted.tray_tooltip_error) return fail(*state_.scripted.tray_tooltip_error);
   it->second.tooltip = text;
   return {};

@@ -20,8 +20,6 @@
 
 namespace zepra::fw::headless {
 
-inline constexpr const char* kSyncOnLoop = "sync called on the loop thread would wait for itself";
-
 struct WindowRecord {
   WindowConfig config;
   bool visible = false;

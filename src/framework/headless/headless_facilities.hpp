@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/headless/headless_backend.hpp"
+#include "framework/headless/texts.hpp"
 
 namespace zepra::fw::headless {
 
@@ -79,12 +80,12 @@ class FakeNotifier final : public Notifier {
 
 class FakeUrlOpener final : public UrlOpener {
  public:
-  Status open(const std::string&) override { return fail("not allowed to open addresses"); }
+  Status open(const std::string&) override { return fail(texts::kOpeningRefused); }
 };
 
 class FakeProcessControl final : public ProcessControl {
  public:
-  Status restart() override { return fail("restart is not available"); }
+  Status restart() override { return fail(texts::kRestartUnavailable); }
 };
 
 class FakeInstallerStarter final : public InstallerStarter {

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <utility>
 
+#include "framework/texts.hpp"
 #include "framework/updater/update_fetch.hpp"
 #include "framework/updater/update_manifest.hpp"
-#include "framework/updater/update_texts.hpp"
 #include "support/http_status.hpp"
 #include "support/installer_file.hpp"
 #include "support/installer_package.hpp"
@@ -17,8 +17,6 @@
 
 namespace zepra::fw {
 namespace {
-
-namespace text = update_text;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 // Both are held in memory whole; the limits keep a broken or hostile server
@@ -45,12 +43,11 @@ class ReleaseUpdater final : public Updater {
     auto endpoint = manifest_address();
     if (!endpoint) return fail(endpoint.error());
     auto current = support::parse_semver(own_version_);
-    if (!current) return fail(std::string(text::kBadOwnVersion) + current.error());
+    if (!current) return fail(std::string(texts::kBadOwnVersion) + current.error());
     auto answer = fetch_whole(*endpoint, kManifestType, kManifestLimit, idle_limit_);
     if (!answer) return fail(answer.error());
     if (answer->status == 204) return std::nullopt;
-    if (!support::is_success_status(answer->status))
-      return fail(std::string(text::kBadReleaseStatus));
+    if (!support::is_success_status(answer->status)) return fail(texts::kBadReleaseStatus);
     return read_update_manifest(answer->body, *current);
   }
 
@@ -58,7 +55,7 @@ class ReleaseUpdater final : public Updater {
     auto answer = fetch_whole(update.url, kPackageType, kPackageLimit, idle_limit_);
     if (!answer) return fail(answer.error());
     if (!support::is_success_status(answer->status)) {
-      return fail(std::string(text::kDownloadStatus) + "`" + support::status_text(answer->status) +
+      return fail(std::string(texts::kDownloadStatus) + "`" + support::status_text(answer->status) +
                   "`");
     }
     // Nothing touches the disk before the package is known to be ours and the
@@ -86,9 +83,9 @@ class ReleaseUpdater final : public Updater {
 
  private:
   Result<std::string> manifest_address() const {
-    if (settings_.endpoints.empty()) return fail(std::string(text::kNoEndpoint));
+    if (settings_.endpoints.empty()) return fail(texts::kNoEndpoint);
     const std::string& endpoint = settings_.endpoints.front();
-    if (!endpoint.starts_with("https://")) return fail(std::string(text::kInsecureEndpoint));
+    if (!endpoint.starts_with("https://")) return fail(texts::kInsecureEndpoint);
     return endpoint;
   }
 

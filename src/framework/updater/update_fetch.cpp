@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "framework/updater/update_texts.hpp"
+#include "framework/texts.hpp"
 #include "support/http_client.hpp"
 #include "support/http_status.hpp"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr auto kHeadTimeout = std::chrono::seconds(60);
 
 std::string too_large(std::size_t limit) {
-  return std::string(update_text::kTooLarge) + std::to_string(limit / (1024 * 1024)) + " MiB";
+  return std::string(texts::kTooLarge) + std::to_string(limit / (1024 * 1024)) + " MiB";
 }
 
 }  // namespace

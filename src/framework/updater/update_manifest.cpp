@@ -3,14 +3,12 @@
 #include <string>
 
 #include "framework/json.hpp"
+#include "framework/texts.hpp"
 #include "framework/updater/rfc3339.hpp"
-#include "framework/updater/update_texts.hpp"
 #include "support/http_error.hpp"
 
 namespace zepra::fw {
 namespace {
-
-namespace text = update_text;
 
 // A manifest needs three levels; the limit leaves room for keys it does not use.
 constexpr int kMaxManifestDepth = 32;
@@ -30,8 +28,9 @@ std::unexpected<std::string> undecodable(std::string_view why) {
 
 Result<std::string> required_string(const Json& object, std::string_view key) {
   const auto it = object.find(key);
-  if (it == object.end()) return undecodable(std::string(text::kMissingField) + text::quoted(key));
-  if (!it->is_string()) return undecodable(text::quoted(key) + std::string(text::kNotAString));
+  if (it == object.end())
+    return undecodable(std::string(texts::kMissingField) + texts::quoted(key));
+  if (!it->is_string()) return undecodable(texts::quoted(key) + std::string(texts::kNotAString));
   return it->get<std::string>();
 }
 
@@ -39,7 +38,7 @@ Result<std::string> required_string(const Json& object, std::string_view key) {
 Result<std::optional<std::string>> optional_string(const Json& object, std::string_view key) {
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return std::nullopt;
-  if (!it->is_string()) return undecodable(text::quoted(key) + std::string(text::kNotAString));
+  if (!it->is_string()) return undecodable(texts::quoted(key) + std::string(texts::kNotAString));
   return it->get<std::string>();
 }
 
@@ -51,26 +50,16 @@ Result<Package> read_package(const Json& object) {
   return Package{std::move(*url), std::move(*signature)};
 }
 
-std::string no_platform_found() {
-  std::string message = "None of the platforms ";
-  for (std::size_t i = 0; i < kUpdatePlatformKeys.size(); ++i) {
-    if (i > 0) message += ", ";
-    message += text::quoted(kUpdatePlatformKeys[i]);
-  }
-  message += " was found in the release JSON `platforms` object";
-  return message;
-}
-
 // Every entry must be readable, also those of other platforms.
 Result<std::optional<Package>> choose_platform(const Json& platforms) {
   if (!platforms.is_object()) {
-    return undecodable(text::quoted("platforms") + std::string(text::kNotAnObjectField));
+    return undecodable(texts::quoted("platforms") + std::string(texts::kNotAnObjectField));
   }
   std::optional<Package> chosen;
   std::size_t chosen_rank = kUpdatePlatformKeys.size();
   for (const auto& [key, entry] : platforms.items()) {
     if (!entry.is_object()) {
-      return undecodable(text::quoted(key) + std::string(text::kNotAnObjectField));
+      return undecodable(texts::quoted(key) + std::string(texts::kNotAnObjectField));
     }
     auto package = read_package(entry);
     if (!package) return fail(package.error());
@@ -100,12 +89,12 @@ Result<Json> parse_json(std::string_view body) {
   try {
     parsed = Json::parse(body, limit_depth);
   } catch (const Json::parse_error& e) {
-    error = std::string(text::kInvalidJson) + std::to_string(e.byte);
+    error = std::string(texts::kInvalidJson) + std::to_string(e.byte);
   } catch (const Json::exception&) {
     // The reader's only other refusal: a number beyond the range of a double.
-    error = std::string(text::kNumberOutOfRange);
+    error = std::string(texts::kNumberOutOfRange);
   }
-  if (too_deep) return undecodable(text::kTooDeep);
+  if (too_deep) return undecodable(texts::kTooDeep);
   if (error) return undecodable(*error);
   return parsed;
 }
@@ -117,7 +106,7 @@ Result<std::optional<UpdateInfo>> read_update_manifest(std::string_view body,
   auto parsed = parse_json(body);
   if (!parsed) return fail(parsed.error());
   const Json& manifest = *parsed;
-  if (!manifest.is_object()) return undecodable(text::kNotAnObject);
+  if (!manifest.is_object()) return undecodable(texts::kNotAnObject);
 
   auto version_text = required_string(manifest, "version");
   if (!version_text) return fail(version_text.error());
@@ -130,7 +119,7 @@ Result<std::optional<UpdateInfo>> read_update_manifest(std::string_view body,
   auto pub_date = optional_string(manifest, "pub_date");
   if (!pub_date) return fail(pub_date.error());
   if (*pub_date && !is_rfc3339_date_time(**pub_date)) {
-    return undecodable(text::quoted(**pub_date) + std::string(text::kBadPubDate));
+    return undecodable(texts::quoted(**pub_date) + std::string(texts::kBadPubDate));
   }
 
   std::optional<Package> package;
@@ -145,7 +134,7 @@ Result<std::optional<UpdateInfo>> read_update_manifest(std::string_view body,
   }
 
   if (!(*version > current)) return std::nullopt;
-  if (!package) return fail(no_platform_found());
+  if (!package) return fail(texts::no_platform_found(kUpdatePlatformKeys));
   return UpdateInfo{support::to_string(*version), std::move(*notes), std::move(*pub_date),
                     std::move(package->url), std::move(package->signature)};
 }

@@ -13,12 +13,14 @@
 #include "framework/gtk/gobject_ptr.hpp"
 #include "framework/webext/bridge_protocol.hpp"
 #include "framework/webext/embedded_script.hpp"
+#include "framework/webext/texts.hpp"
 
 namespace {
 
 using zepra::fw::gtk::as_callback;
 using zepra::fw::gtk::GObjectPtr;
 namespace protocol = zepra::fw::bridge_protocol;
+namespace texts = zepra::fw::webext::texts;
 
 // The frame a bridge belongs to; weak, as page script can keep the bridge of
 // a removed frame alive.
@@ -65,10 +67,10 @@ void settle(JSCValue* done, bool ok, const char* json) {
       done, G_TYPE_BOOLEAN, ok ? TRUE : FALSE, G_TYPE_STRING, json, G_TYPE_NONE));
 }
 
-std::string json_string(const char* text) {
+std::string json_string(std::string_view text) {
   std::string out = "\"";
-  for (const char* p = text; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
+  for (const char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
@@ -89,7 +91,8 @@ void on_call_reply(GObject* source, GAsyncResult* result, gpointer data) {
   GObjectPtr<WebKitUserMessage> reply = GObjectPtr<WebKitUserMessage>::adopt(
       webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, &error));
   if (!reply) {
-    settle(done.get(), false, json_string(error ? error->message : "no answer").c_str());
+    settle(done.get(), false,
+           json_string(error ? std::string_view(error->message) : texts::kNoAnswer).c_str());
     if (error) g_error_free(error);
     return;
   }
@@ -98,7 +101,7 @@ void on_call_reply(GObject* source, GAsyncResult* result, gpointer data) {
                          ? g_variant_get_string(params, nullptr)
                          : nullptr;
   if (!flat || (flat[0] != protocol::kReplyResolved && flat[0] != protocol::kReplyRejected)) {
-    settle(done.get(), false, "\"invalid answer from the program\"");
+    settle(done.get(), false, json_string(texts::kInvalidAnswer).c_str());
     return;
   }
   settle(done.get(), flat[0] == protocol::kReplyResolved, flat + 1);
@@ -110,7 +113,7 @@ void post_call(const char* text, JSCValue* done, FrameBinding* binding) {
   GObjectPtr<WebKitFrame> frame =
       GObjectPtr<WebKitFrame>::adopt(static_cast<WebKitFrame*>(g_weak_ref_get(&binding->frame)));
   if (!page || !frame || !jsc_value_is_function(done)) {
-    if (jsc_value_is_function(done)) settle(done, false, "\"the frame is gone\"");
+    if (jsc_value_is_function(done)) settle(done, false, json_string(texts::kFrameGone).c_str());
     return;
   }
   // A bridge kept from a document the frame has since navigated away from
@@ -118,7 +121,7 @@ void post_call(const char* text, JSCValue* done, FrameBinding* binding) {
   GObjectPtr<JSCContext> current = GObjectPtr<JSCContext>::adopt(
       webkit_frame_get_js_context_for_script_world(frame.get(), webkit_script_world_get_default()));
   if (current.get() != jsc_value_get_context(done)) {
-    settle(done, false, "\"the frame is gone\"");
+    settle(done, false, json_string(texts::kFrameGone).c_str());
     return;
   }
   const char* uri = webkit_frame_get_uri(frame.get());

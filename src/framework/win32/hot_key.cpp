@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/win32/texts.hpp"
 #include "support/win32/windows_api.hpp"
 
 namespace zepra::fw::win32 {
@@ -55,7 +56,7 @@ unsigned key_of(const std::string& word) {
 }  // namespace
 
 Result<HotKey> parse_hot_key(std::string_view text) {
-  auto invalid = [&] { return fail("invalid shortcut \"" + std::string(text) + "\""); };
+  auto invalid = [&] { return fail(texts::invalid_shortcut(text)); };
   HotKey hot_key;
   std::vector<std::string> words;
   for (auto part : text | std::views::split('+')) {

@@ -1,5 +1,5 @@
 #include "framework/win32/factories.hpp"
-#include "framework/win32/shell_texts.hpp"
+#include "framework/win32/texts.hpp"
 #include "support/win32/windows_api.hpp"
 
 namespace zepra::fw::win32 {
@@ -18,7 +18,7 @@ class ShellInstallerStarter final : public InstallerStarter {
                       folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL));
     if (SUCCEEDED(com)) CoUninitialize();
     if (result > 32) return {};
-    return fail(shell_execute_error_text(result));
+    return fail(texts::shell_execute_error_text(result));
   }
 };
 

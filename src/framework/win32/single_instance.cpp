@@ -2,6 +2,7 @@
 
 #include "framework/hand_over.hpp"
 #include "framework/win32/factories.hpp"
+#include "framework/win32/texts.hpp"
 #include "support/win32/unique_handle.hpp"
 #include "support/win32/wide_text.hpp"
 #include "support/win32/windows_api.hpp"
@@ -14,8 +15,6 @@ namespace {
 using support::win32::last_error_text;
 using support::win32::UniqueHandle;
 
-constexpr const char* kNoAnswer = "the running instance does not answer";
-constexpr const char* kTooLong = "the command line is too long to hand to the running instance";
 // A client that connects and then stalls is dropped after this long.
 constexpr DWORD kReadTimeoutMs = 5000;
 // A second start may find the mutex before the first has opened its pipe.
@@ -49,7 +48,7 @@ class PipeSingleInstance final : public SingleInstance {
     if (!mutex) return fail(last_error_text());
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
       const std::string message = encode_hand_over({args, cwd});
-      if (message.size() > kMaxHandOverBytes) return fail(kTooLong);
+      if (message.size() > kMaxHandOverBytes) return fail(texts::kCommandLineTooLong);
       if (auto sent = send(message); !sent) return fail(sent.error());
       return false;
     }
@@ -147,7 +146,7 @@ class PipeSingleInstance final : public SingleInstance {
         return fail(support::win32::windows_error_text(error));
       }
     }
-    if (!pipe) return fail(kNoAnswer);
+    if (!pipe) return fail(texts::kInstanceNoAnswer);
     std::string_view rest = message;
     while (!rest.empty()) {
       DWORD wrote = 0;

@@ -4,7 +4,7 @@
 
 namespace zepra::support::win32 {
 
-Result<std::filesystem::path> known_folder(const GUID& id, const std::string& not_found) {
+Result<std::filesystem::path> known_folder(const GUID& id, std::string_view not_found) {
   wchar_t* path = nullptr;
   const HRESULT hr = SHGetKnownFolderPath(id, 0, nullptr, &path);
   // The buffer must be freed also when the call fails.

@@ -183,8 +183,8 @@ TEST(EventsEndToEnd, AForeignPageGetsNothingWhileOwnPagesGetEveryEventInOrder) {
 
   // Bad input from a real page, refused by the same road as headless calls.
   const Json& bad = steps.at("bad");
-  EXPECT_EQ(bad["name"], (Json{{"refused", fw::kNameNotUnicode}}));
-  EXPECT_EQ(bad["args"], (Json{{"refused", fw::args_not_unicode_message("e2e_echo")}}));
+  EXPECT_EQ(bad["name"], (Json{{"refused", fw::texts::kNameNotUnicode}}));
+  EXPECT_EQ(bad["args"], (Json{{"refused", fw::texts::args_not_unicode_message("e2e_echo")}}));
   ASSERT_TRUE(bad["large"].contains("refused")) << bad["large"].dump();
   EXPECT_TRUE(bad["large"]["refused"].get<std::string>().starts_with("the call is too large"))
       << bad["large"].dump();
@@ -197,7 +197,7 @@ TEST(EventsEndToEnd, AForeignPageGetsNothingWhileOwnPagesGetEveryEventInOrder) {
   // The foreign page: refused, and no trace of any event on any road it hooked.
   ASSERT_TRUE(reports->foreign_ready);
   EXPECT_EQ((*reports->foreign_ready)["listen"],
-            (Json{{"refused", fw::not_allowed_message("plugin:event|listen")}}));
+            (Json{{"refused", fw::texts::not_allowed_message("plugin:event|listen")}}));
   ASSERT_TRUE(reports->foreign_seen);
   const Json& seen = *reports->foreign_seen;
   EXPECT_FALSE(seen.contains("error")) << seen.dump();

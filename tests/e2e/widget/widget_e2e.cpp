@@ -319,8 +319,8 @@ TEST(StatusWindowEndToEnd, ShowsStatusAndOperationsAsTheyArrive) {
   }
   {
     SCOPED_TRACE("status request refused at load");
-    expect_status(out.refused, "Server nicht erreichbar", fw::not_allowed_message("current_status"),
-                  kUnreachable);
+    expect_status(out.refused, "Server nicht erreichbar",
+                  fw::texts::not_allowed_message("current_status"), kUnreachable);
     expect_operations(out.refused, "0 aktiv", {});
   }
   {

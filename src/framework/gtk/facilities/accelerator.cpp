@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "framework/gtk/texts.hpp"
+
 namespace zepra::fw::gtk {
 
 namespace {
@@ -85,7 +87,7 @@ unsigned long keysym_of(std::string_view key) {
 }  // namespace
 
 Result<Accelerator> parse_accelerator(std::string_view text) {
-  auto invalid = [&] { return fail("invalid shortcut \"" + std::string(text) + "\""); };
+  auto invalid = [&] { return fail(texts::invalid_shortcut(text)); };
   Accelerator accelerator;
   std::string_view rest = text;
   for (;;) {

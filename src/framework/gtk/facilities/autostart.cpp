@@ -9,14 +9,13 @@
 
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/gtk/facilities/xdg_autostart.hpp"
+#include "framework/gtk/texts.hpp"
 #include "support/fd_io.hpp"
 #include "support/os_error.hpp"
 
 namespace zepra::fw::gtk {
 
 namespace {
-
-constexpr const char* kNoHome = "neither XDG_CONFIG_HOME nor HOME names a folder";
 
 // A missing entry reads as none: launch at login is simply off.
 Result<std::optional<std::string>> read_entry(const std::filesystem::path& path) {
@@ -107,7 +106,7 @@ Result<std::filesystem::path> autostart_folder() {
   if (config && config[0] == '/') return std::filesystem::path(config) / "autostart";
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return std::filesystem::path(home) / ".config" / "autostart";
-  return fail(kNoHome);
+  return fail(texts::kNoHome);
 }
 
 std::unique_ptr<Autostart> make_xdg_autostart(Result<std::filesystem::path> folder,

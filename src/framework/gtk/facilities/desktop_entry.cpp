@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "framework/gtk/facilities/xdg_autostart.hpp"
+#include "framework/gtk/texts.hpp"
 
 namespace zepra::fw::gtk {
 
 namespace {
-
-constexpr const char* kProgramUnfit =
-    "the program's path contains \"=\" or \"%\", which a start-up entry cannot hold";
-constexpr const char* kNotRepresentable =
-    "the program's path or arguments hold characters that a start-up entry cannot hold";
 
 bool is_control(unsigned char c) {
   return c < 0x20 || c == 0x7f;
@@ -101,13 +97,13 @@ Result<std::string> desktop_exec_command(const std::filesystem::path& program,
   // "=" is barred from the program by the Desktop Entry rules; "%" would have
   // to be written "%%", which GLib's reader does not undo when it checks that
   // the program exists, so GNOME would drop the entry.
-  if (path.find_first_of("=%") != std::string::npos) return fail(kProgramUnfit);
-  if (!representable(path)) return fail(kNotRepresentable);
+  if (path.find_first_of("=%") != std::string::npos) return fail(texts::kProgramUnfit);
+  if (!representable(path)) return fail(texts::kNotRepresentable);
   std::string command;
   // Always quoted: an unquoted path with a space would start another program.
   append_argument(command, path, true);
   for (const auto& arg : args) {
-    if (!representable(arg)) return fail(kNotRepresentable);
+    if (!representable(arg)) return fail(texts::kNotRepresentable);
     command += ' ';
     append_argument(command, arg, false);
   }

@@ -5,12 +5,11 @@
 
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/gtk/main_context.hpp"
+#include "framework/gtk/texts.hpp"
 
 namespace zepra::fw::gtk {
 
 namespace {
-
-constexpr const char* kOnLoop = "the file dialog cannot be waited for on the event loop thread";
 
 using Picked = Result<std::optional<std::vector<std::filesystem::path>>>;
 
@@ -61,7 +60,7 @@ class NativeFileDialog final : public FileDialog {
  public:
   Picked pick_files(const OpenFilesRequest& request, std::stop_token stop) override {
     // The answer comes through the loop; waiting for it there would never end.
-    if (on_main_context()) return fail(kOnLoop);
+    if (on_main_context()) return fail(texts::kFileDialogOnLoop);
     auto* job = new DialogJob{request, {}};
     auto answer = job->done.get_future();
     // Always queued, never run here: GTK belongs to the loop thread.

@@ -4,6 +4,7 @@
 
 #include "framework/gtk/facilities/accelerator.hpp"
 #include "framework/gtk/facilities/factories.hpp"
+#include "framework/gtk/texts.hpp"
 #include "framework/gtk/thread_hand_off.hpp"
 
 // After our headers: Xlib defines Status as a macro.
@@ -19,12 +20,6 @@
 namespace zepra::fw::gtk {
 
 namespace {
-
-constexpr const char* kNoDisplay = "global shortcuts need an X display, and none could be opened";
-
-std::string taken_text(const std::string& accelerator) {
-  return "the shortcut " + accelerator + " is already taken by another program";
-}
 
 // Runs `job` holding the default main context: directly when this thread
 // holds it or can take it, else on the loop thread, waiting for it there.
@@ -112,7 +107,7 @@ class X11GlobalShortcut final : public GlobalShortcut {
   Status open_connection() {
     if (display_) return {};
     display_ = XOpenDisplay(nullptr);
-    if (!display_) return fail(kNoDisplay);
+    if (!display_) return fail(texts::kShortcutNeedsDisplay);
     // Held keys then repeat as presses only, without a release in between.
     XkbSetDetectableAutoRepeat(display_, True, nullptr);
     numlock_ = numlock_mask();
@@ -187,10 +182,10 @@ class X11GlobalShortcut final : public GlobalShortcut {
               std::function<void(ShortcutState)> handler) {
     if (auto opened = open_connection(); !opened) return opened;
     KeyCode keycode = XKeysymToKeycode(display_, accelerator.keysym);
-    if (keycode == 0) return fail("the key of the shortcut " + text + " is not on this keyboard");
+    if (keycode == 0) return fail(texts::shortcut_key_missing(text));
     for (const auto& g : grabs_) {
       if (g.keycode == keycode && g.modifiers == accelerator.modifiers) {
-        return fail("the shortcut " + text + " is already registered");
+        return fail(texts::shortcut_already_registered(text));
       }
     }
 
@@ -215,10 +210,9 @@ class X11GlobalShortcut final : public GlobalShortcut {
     XSetErrorHandler(ErrorTrap::previous);
     ErrorTrap::display = nullptr;
 
-    if (error == BadAccess) return fail(taken_text(text));
+    if (error == BadAccess) return fail(texts::shortcut_taken(text));
     if (error != 0) {
-      return fail("the shortcut " + text + " could not be registered (X error " +
-                  std::to_string(error) + ")");
+      return fail(texts::shortcut_not_registered(text, error));
     }
     grabs_.push_back({keycode, accelerator.modifiers, std::move(handler)});
     return {};

@@ -1,17 +1,15 @@
 #include "framework/gtk/facilities/factories.hpp"
+#include "framework/gtk/texts.hpp"
 
 namespace zepra::fw::gtk {
 
 namespace {
 
-constexpr const char* kNoWindowsInstallers =
-    "Windows-Installationsprogramme können unter Linux nicht gestartet werden";
-
 // The update packages are Windows installers. Refusing here, before anything
 // runs, keeps a newer Windows release from making the Linux program quit.
 class RefusingInstallerStarter final : public InstallerStarter {
  public:
-  Status start(const std::filesystem::path&) override { return fail(kNoWindowsInstallers); }
+  Status start(const std::filesystem::path&) override { return fail(texts::kNoWindowsInstallers); }
 };
 
 }  // namespace

@@ -5,13 +5,12 @@
 #include <thread>
 
 #include "framework/gtk/facilities/factories.hpp"
+#include "framework/gtk/texts.hpp"
 #include "framework/gtk/thread_hand_off.hpp"
 
 namespace zepra::fw::gtk {
 
 namespace {
-
-constexpr const char* kNotifierGone = "notifications have been shut down";
 
 // The bus carries UTF-8 only; a stray byte would fail the whole call.
 std::string valid_utf8(const std::string& text) {
@@ -98,7 +97,7 @@ class LibnotifyNotifier final : public Notifier {
         loop_);
     thread_.join();
     g_main_loop_unref(loop_);
-    g_main_context_unref(context_);  // drops jobs never run; they answer kNotifierGone
+    g_main_context_unref(context_);  // drops jobs never run; they answer texts::kNotifierGone
   }
 
   Status show(const Notification& notification) override {
@@ -129,7 +128,7 @@ class LibnotifyNotifier final : public Notifier {
     if (notify_notification_show(n, &error)) {
       job->answer({});
     } else {
-      job->answer(fail(error ? error->message : "the notification could not be shown"));
+      job->answer(fail(error ? std::string_view(error->message) : texts::kNotificationNotShown));
       g_clear_error(&error);
     }
     g_object_unref(n);
@@ -139,7 +138,7 @@ class LibnotifyNotifier final : public Notifier {
   static void drop(gpointer data) {
     taken_over(data);
     auto* job = static_cast<ShowJob*>(data);
-    if (!job->answered) job->answer(fail(kNotifierGone));
+    if (!job->answered) job->answer(fail(texts::kNotifierGone));
     delete job;
   }
 

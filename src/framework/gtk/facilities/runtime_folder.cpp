@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "framework/gtk/texts.hpp"
 #include "support/os_error.hpp"
 
 namespace zepra::fw::gtk {
@@ -40,11 +41,11 @@ Result<std::filesystem::path> private_runtime_folder(std::string_view name) {
   std::filesystem::path fallback =
       "/tmp/" + file_name_part(name) + "-" + std::to_string(::geteuid());
   if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) {
-    return fail("cannot create " + fallback.string() + ": " + support::os_error_text(errno));
+    return fail(texts::cannot_create(fallback.string(), support::os_error_text(errno)));
   }
   // /tmp is sticky, so once checked the folder cannot be swapped by another user.
   if (!is_private_folder(fallback)) {
-    return fail(fallback.string() + " is not a private folder of this user");
+    return fail(texts::not_a_private_folder(fallback.string()));
   }
   return fallback;
 }

@@ -16,6 +16,7 @@
 #include "framework/gtk/facilities/factories.hpp"
 #include "framework/gtk/facilities/runtime_folder.hpp"
 #include "framework/gtk/main_context.hpp"
+#include "framework/gtk/texts.hpp"
 #include "framework/hand_over.hpp"
 #include "support/os_error.hpp"
 
@@ -35,11 +36,6 @@ using namespace std::chrono_literals;
 constexpr auto kDecideTimeout = 10s;
 constexpr auto kAnswerTimeout = 5s;
 constexpr auto kRetryPause = 20ms;
-
-constexpr const char* kNoAnswer = "the running instance does not answer";
-constexpr const char* kSocketPathTooLong = "the instance socket's path is too long: ";
-constexpr const char* kTooLong = "the command line is too long to hand to the running instance";
-constexpr const char* kOtherUser = "the instance socket belongs to another user";
 
 using SecondStart = std::function<void(std::vector<std::string>, std::string)>;
 
@@ -69,7 +65,7 @@ class Fd {
 
 Result<Fd> open_lock_file(const std::filesystem::path& path) {
   Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!fd) return fail("cannot open " + path.string() + ": " + support::os_error_text(errno));
+  if (!fd) return fail(texts::cannot_open(path.string(), support::os_error_text(errno)));
   return fd;
 }
 
@@ -78,7 +74,7 @@ Status lock_within(int fd, Clock::time_point deadline) {
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
     if (errno != EWOULDBLOCK && errno != EINTR) return fail(support::os_error_text(errno));
-    if (Clock::now() >= deadline) return fail(kNoAnswer);
+    if (Clock::now() >= deadline) return fail(texts::kInstanceNoAnswer);
     std::this_thread::sleep_for(kRetryPause);
   }
 }
@@ -87,7 +83,7 @@ Result<sockaddr_un> socket_address(const std::filesystem::path& path) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   if (path.native().size() >= sizeof addr.sun_path) {
-    return fail(kSocketPathTooLong + path.string());
+    return fail(std::string(texts::kSocketPathTooLong) + path.string());
   }
   std::memcpy(addr.sun_path, path.c_str(), path.native().size() + 1);
   return addr;
@@ -205,13 +201,13 @@ class UnixSingleInstance final : public SingleInstance {
         return true;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) return fail(support::os_error_text(errno));
-      if (message.size() > kMaxHandOverBytes) return fail(kTooLong);
+      if (message.size() > kMaxHandOverBytes) return fail(texts::kCommandLineTooLong);
       auto handed = hand_over(*address, message);
       if (!handed) return fail(handed.error());
       if (*handed == Outcome::Delivered) return false;
       // Nobody listens: the running instance is ending; try again until it
       // has let go of its lock.
-      if (Clock::now() >= deadline) return fail(kNoAnswer);
+      if (Clock::now() >= deadline) return fail(texts::kInstanceNoAnswer);
       std::this_thread::sleep_for(kRetryPause);
     }
   }
@@ -227,8 +223,7 @@ class UnixSingleInstance final : public SingleInstance {
     if (!sock) return fail(support::os_error_text(errno));
     if (::bind(sock.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(sock.get(), 16) != 0) {
-      return fail("cannot listen at " + socket_path_.string() + ": " +
-                  support::os_error_text(errno));
+      return fail(texts::cannot_listen(socket_path_.string(), support::os_error_text(errno)));
     }
     Fd wake(::eventfd(0, EFD_CLOEXEC));
     if (!wake) return fail(support::os_error_text(errno));
@@ -259,14 +254,14 @@ class UnixSingleInstance final : public SingleInstance {
       return fail(support::os_error_text(errno));
     }
     // Our arguments go to nobody but ourselves.
-    if (!peer_is_same_user(sock.get())) return fail(kOtherUser);
-    if (!send_all(sock.get(), message)) return fail(kNoAnswer);
+    if (!peer_is_same_user(sock.get())) return fail(texts::kSocketOtherUser);
+    if (!send_all(sock.get(), message)) return fail(texts::kInstanceNoAnswer);
     char answer = 0;
     ssize_t n;
     do {
       n = ::recv(sock.get(), &answer, 1, 0);
     } while (n < 0 && errno == EINTR);
-    if (n != 1 || answer != 'K') return fail(kNoAnswer);
+    if (n != 1 || answer != 'K') return fail(texts::kInstanceNoAnswer);
     return Outcome::Delivered;
   }
 

@@ -1,8 +1,8 @@
-#include "framework/win32/shell_texts.hpp"
+#include "framework/win32/texts.hpp"
 
 #include "support/win32/windows_api.hpp"
 
-namespace zepra::fw::win32 {
+namespace zepra::fw::win32::texts {
 
 std::string shell_execute_error_text(std::intptr_t code) {
   switch (code) {
@@ -35,4 +35,4 @@ std::string shell_execute_error_text(std::intptr_t code) {
   }
 }
 
-}  // namespace zepra::fw::win32
+}  // namespace zepra::fw::win32::texts
