@@ -135,7 +135,7 @@ Result<std::string> run_download(fw::App& app, state::DesktopState& state,
                                  const TransferSettings& settings, const std::string& id,
                                  const std::string& url, const std::string& name,
                                  std::uint64_t size) {
-  auto address = validate_transfer_url(url, settings.panel_host);
+  auto address = validate_transfer_url(url, settings.panel_host, app.context().product_name);
   if (!address) return fail(address.error());
   auto file_name = validate_file_name(name);
   if (!file_name) return fail(file_name.error());

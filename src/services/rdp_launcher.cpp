@@ -6,16 +6,18 @@
 #include "services/texts.hpp"
 #include "support/app_data_folder.hpp"
 #include "support/process_launch.hpp"
+#include "support/utf8_path.hpp"
 
 namespace zepra::services {
 
 Status open_rdp_connection(const std::string& name, const std::string& endpoint,
-                           const std::string& username) {
-  return open_rdp_connection(name, endpoint, username, support::local_app_data_folder());
+                           const std::string& username, std::string_view product_name) {
+  return open_rdp_connection(name, endpoint, username, product_name,
+                             support::local_app_data_folder());
 }
 
 Status open_rdp_connection(const std::string& name, const std::string& endpoint,
-                           const std::string& username,
+                           const std::string& username, std::string_view product_name,
                            const std::optional<std::filesystem::path>& app_data_folder) {
   // Only a built-in row goes further, so the file name and everything passed
   // to the client below come from the program, never from the page.
@@ -23,7 +25,7 @@ Status open_rdp_connection(const std::string& name, const std::string& endpoint,
   if (!target) return fail(texts::kUnknownRdpTarget);
   if (!app_data_folder) return fail(texts::kNoAppDataFolder);
 
-  auto file = write_rdp_file(*app_data_folder / texts::kConnectionFolderName,
+  auto file = write_rdp_file(*app_data_folder / support::path_from_utf8(product_name),
                              std::string(target->name) + ".rdp",
                              rdp_file_content(target->endpoint, target->username));
   if (!file) return fail(file.error());

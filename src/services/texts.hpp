@@ -16,14 +16,12 @@ inline constexpr std::string_view kUnknownSshTarget = "Unbekanntes SSH-Ziel";
 inline constexpr std::string_view kSshStartFailed = "SSH-Terminal konnte nicht gestartet werden: ";
 // The terminal tab's title, before the target's name.
 inline constexpr std::string_view kSshTitlePrefix = "SSH - ";
-// The folder below the local application-data folder that holds the
-// connection files.
-inline constexpr std::string_view kConnectionFolderName = "ZEPRA Control Center";
 
 // File selection, upload and download.
 inline constexpr std::string_view kInvalidTransferUrl = "Ungültige Übertragungsadresse";
-inline constexpr std::string_view kForeignTransferUrl =
-    "Die Übertragungsadresse gehört nicht zum ZEPRA Control Center";
+inline std::string foreign_transfer_url(std::string_view product_name) {
+  return "Die Übertragungsadresse gehört nicht zum " + std::string(product_name);
+}
 inline constexpr std::string_view kInvalidFileName = "Ungültiger Dateiname";
 inline constexpr std::string_view kNoDownloadsFolder =
     "Windows-Downloadordner wurde nicht gefunden";
@@ -47,7 +45,9 @@ inline constexpr std::string_view kCameBack = "Der Server ist wieder erreichbar.
 inline constexpr std::string_view kNoClient = "HTTP client";
 
 // The unlock check's prompt in the system's dialog.
-inline constexpr std::string_view kUnlockPrompt = "ZEPRA Control Center entsperren";
+inline std::string unlock_prompt(std::string_view product_name) {
+  return std::string(product_name) + " entsperren";
+}
 
 // Updates.
 inline constexpr std::string_view kUpToDate = "Die Windows-App ist aktuell";

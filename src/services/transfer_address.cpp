@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "services/panel_address.hpp"
 #include "services/texts.hpp"
 
 namespace zepra::services {
@@ -39,7 +38,8 @@ std::optional<PanelOrigin> panel_origin(std::string_view panel_host) {
 
 }  // namespace
 
-Result<support::Url> validate_transfer_url(std::string_view url, std::string_view panel_host) {
+Result<support::Url> validate_transfer_url(std::string_view url, std::string_view panel_host,
+                                           std::string_view product_name) {
   auto parsed = support::parse_url(url);
   if (!parsed) return fail(texts::kInvalidTransferUrl);
   const auto panel = panel_origin(panel_host);
@@ -47,12 +47,8 @@ Result<support::Url> validate_transfer_url(std::string_view url, std::string_vie
   const bool ours = panel && parsed->scheme() == "https" && host && *host == panel->host &&
                     (!panel->port || parsed->port().value_or(443) == *panel->port) &&
                     parsed->path().starts_with(kTransferPathPrefix);
-  if (!ours) return fail(texts::kForeignTransferUrl);
+  if (!ours) return fail(texts::foreign_transfer_url(product_name));
   return std::move(*parsed);
-}
-
-Result<support::Url> validate_transfer_url(std::string_view url) {
-  return validate_transfer_url(url, panel_host());
 }
 
 }  // namespace zepra::services

@@ -42,9 +42,10 @@ void windows_hello_available(UnlockVerifier& verifier, UnlockAnswer answer) {
       });
 }
 
-void verify_windows_hello(UnlockVerifier& verifier, UnlockAnswer answer) {
+void verify_windows_hello(UnlockVerifier& verifier, std::string_view product_name,
+                          UnlockAnswer answer) {
   verifier.request_verification(
-      std::string(texts::kUnlockPrompt),
+      texts::unlock_prompt(product_name),
       [answer = std::move(answer)](Result<UnlockVerificationResult> value) mutable {
         answer(value ? Result<bool>(is_verified(*value)) : fail(value.error()));
       });
@@ -55,16 +56,18 @@ Result<bool> windows_hello_available(UnlockVerifier& verifier) {
       [&](UnlockAnswer answer) { windows_hello_available(verifier, std::move(answer)); });
 }
 
-Result<bool> verify_windows_hello(UnlockVerifier& verifier) {
-  return wait_for([&](UnlockAnswer answer) { verify_windows_hello(verifier, std::move(answer)); });
+Result<bool> verify_windows_hello(UnlockVerifier& verifier, std::string_view product_name) {
+  return wait_for([&](UnlockAnswer answer) {
+    verify_windows_hello(verifier, product_name, std::move(answer));
+  });
 }
 
 Result<bool> windows_hello_available() {
   return windows_hello_available(platform_unlock_verifier());
 }
 
-Result<bool> verify_windows_hello() {
-  return verify_windows_hello(platform_unlock_verifier());
+Result<bool> verify_windows_hello(std::string_view product_name) {
+  return verify_windows_hello(platform_unlock_verifier(), product_name);
 }
 
 }  // namespace zepra::services

@@ -37,7 +37,7 @@ std::expected<support::HttpResponseHead, support::HttpError> send_upload(
 
 Status upload_file(fw::App& app, state::DesktopState& state, const TransferSettings& settings,
                    const std::string& id, const std::string& selection_id, const std::string& url) {
-  auto address = validate_transfer_url(url, settings.panel_host);
+  auto address = validate_transfer_url(url, settings.panel_host, app.context().product_name);
   if (!address) return fail(address.error());
   const auto path = state.take_selection(selection_id);
   if (!path) return fail(texts::kSelectionUnknown);

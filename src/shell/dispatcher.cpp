@@ -120,11 +120,11 @@ void app_version_command(App& app, Invocation& call) {
   call.responder.resolve(app.context().package.version);
 }
 
-void open_rdp_connection_command(App&, Invocation& call) {
+void open_rdp_connection_command(App& app, Invocation& call) {
   auto args = text_args(call, {"name", "endpoint", "username"});
   if (!args) return;
   const auto& [name, endpoint, username] = *args;
-  answer(call, services::open_rdp_connection(name, endpoint, username));
+  answer(call, services::open_rdp_connection(name, endpoint, username, app.context().product_name));
 }
 
 void open_ssh_connection_command(App&, Invocation& call) {
@@ -195,8 +195,9 @@ void windows_hello_available_command(App&, Invocation& call) {
   services::windows_hello_available(services::platform_unlock_verifier(), answer_later(call));
 }
 
-void verify_windows_hello_command(App&, Invocation& call) {
-  services::verify_windows_hello(services::platform_unlock_verifier(), answer_later(call));
+void verify_windows_hello_command(App& app, Invocation& call) {
+  services::verify_windows_hello(services::platform_unlock_verifier(), app.context().product_name,
+                                 answer_later(call));
 }
 
 void check_for_updates_command(App& app, Invocation& call) {

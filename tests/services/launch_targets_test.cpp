@@ -59,7 +59,7 @@ TEST(LaunchTargets, RemoteDesktopRefusesEveryOtherTarget) {
       {kSshName, kSshHost, "torvek"},
   };
   for (const auto& r : requests) {
-    auto result = open_rdp_connection(r.name, r.where, r.username);
+    auto result = open_rdp_connection(r.name, r.where, r.username, "ZEPRA Control Center");
     ASSERT_FALSE(result) << r.name << " " << r.where << " " << r.username;
     EXPECT_EQ(result.error(), texts::kUnknownRdpTarget);
   }

@@ -23,6 +23,8 @@
 namespace zepra::services {
 namespace {
 
+constexpr const char* kProduct = "ZEPRA Control Center";
+
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
@@ -169,7 +171,7 @@ TEST_F(Launch, StartErrorsAreTheSystemsText) {
 
 TEST_F(Launch, RemoteDesktopWritesTheFileAndPassesItsPath) {
   install_stand_in("mstsc.exe");
-  ASSERT_TRUE(open_rdp_connection("windows10-pro", kRdpHost + ":3390", "Torvek"));
+  ASSERT_TRUE(open_rdp_connection("windows10-pro", kRdpHost + ":3390", "Torvek", kProduct));
   auto record = wait_for_record("mstsc.exe");
   ASSERT_TRUE(record);
   const fs::path file = connection_folder() / "windows10-pro.rdp";
@@ -186,7 +188,7 @@ TEST_F(Launch, SecondLaunchReplacesTheFileWhole) {
 
   for (int launch = 0; launch < 2; ++launch) {
     forget_records();
-    ASSERT_TRUE(open_rdp_connection("linux-mint", kRdpHost + ":3389", "torvek"));
+    ASSERT_TRUE(open_rdp_connection("linux-mint", kRdpHost + ":3389", "torvek", kProduct));
     auto record = wait_for_record("mstsc.exe");
     ASSERT_TRUE(record);
     EXPECT_EQ(*record, (Lines{"mstsc.exe", file.string()}));
@@ -196,7 +198,7 @@ TEST_F(Launch, SecondLaunchReplacesTheFileWhole) {
 }
 
 TEST_F(Launch, MissingClientKeepsTheWrittenFile) {
-  auto result = open_rdp_connection("windows10-pro", kRdpHost + ":3390", "Torvek");
+  auto result = open_rdp_connection("windows10-pro", kRdpHost + ":3390", "Torvek", kProduct);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), std::string(texts::kRdpStartFailed) + kNotFound);
   EXPECT_TRUE(fs::exists(connection_folder() / "windows10-pro.rdp"));
@@ -208,14 +210,14 @@ TEST_F(Launch, FolderAndFileErrorsAreTheSystemsText) {
     // The data folder is a file: the folder cannot be made.
     write_file(root_ / "a file", "", fs::perms::owner_all);
     ScopedEnv data("XDG_DATA_HOME", (root_ / "a file").string());
-    auto result = open_rdp_connection("linux-mint", kRdpHost + ":3389", "torvek");
+    auto result = open_rdp_connection("linux-mint", kRdpHost + ":3389", "torvek", kProduct);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "Not a directory (os error 20)");
   }
   {
     // A folder where the file belongs cannot be replaced, and no temporary is left.
     fs::create_directories(connection_folder() / "linux-mint.rdp" / "inside");
-    auto result = open_rdp_connection("linux-mint", kRdpHost + ":3389", "torvek");
+    auto result = open_rdp_connection("linux-mint", kRdpHost + ":3389", "torvek", kProduct);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "Is a directory (os error 21)");
     EXPECT_EQ(entries(connection_folder()), (std::vector<fs::path>{"linux-mint.rdp"}));
@@ -224,11 +226,12 @@ TEST_F(Launch, FolderAndFileErrorsAreTheSystemsText) {
 }
 
 TEST_F(Launch, NoAppDataFolderIsReported) {
-  auto result = open_rdp_connection("linux-mint", kRdpHost + ":3389", "torvek", std::nullopt);
+  auto result =
+      open_rdp_connection("linux-mint", kRdpHost + ":3389", "torvek", kProduct, std::nullopt);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), texts::kNoAppDataFolder);
   // The target is checked first.
-  result = open_rdp_connection("linux-mint", kRdpHost + ":3390", "torvek", std::nullopt);
+  result = open_rdp_connection("linux-mint", kRdpHost + ":3390", "torvek", kProduct, std::nullopt);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), texts::kUnknownRdpTarget);
 }
@@ -245,7 +248,7 @@ TEST_F(Launch, NeverStartsAProgramFromTheCurrentFolder) {
   // To a shell, empty and relative entries are folders below the current one.
   ScopedEnv path("PATH", ":.:sub:" + bin_.string() + ":");
 
-  auto rdp = open_rdp_connection("windows10-pro", kRdpHost + ":3390", "Torvek");
+  auto rdp = open_rdp_connection("windows10-pro", kRdpHost + ":3390", "Torvek", kProduct);
   auto ssh = open_ssh_connection(kSshName, ZEPRA_SSH_HOST, "torvek");
   fs::current_path(before);
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kHost = "panel.zepra.example";
 constexpr const char* kInvalid = "Ungültige Übertragungsadresse";
+constexpr const char* kProduct = "ZEPRA Control Center";
 constexpr const char* kForeign = "Die Übertragungsadresse gehört nicht zum ZEPRA Control Center";
 
 struct AddressCase {
@@ -29,7 +30,7 @@ class TransferAddress : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(TransferAddress, IsClassified) {
   const auto& c = GetParam();
-  auto result = validate_transfer_url(c.input, kHost);
+  auto result = validate_transfer_url(c.input, kHost, kProduct);
   if (c.accepted) {
     ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->href(), c.expected);
@@ -101,7 +102,7 @@ TEST(TransferAddressWithPort, TheSettingsPortIsHonoured) {
       {"[::1]:8443", "https://[::1]/api/transfer/x", false},
   };
   for (const auto& c : cases) {
-    auto result = validate_transfer_url(c.url, c.panel_host);
+    auto result = validate_transfer_url(c.url, c.panel_host, kProduct);
     EXPECT_EQ(result.has_value(), c.accepted) << c.panel_host << " " << c.url;
     if (!c.accepted && !result) {
       EXPECT_EQ(result.error(), kForeign);

@@ -10,6 +10,8 @@
 namespace zepra::services {
 namespace {
 
+constexpr const char* kProduct = "ZEPRA Control Center";
+
 // Answers what it is told; keeps completions when told to answer later.
 class FakeVerifier final : public UnlockVerifier {
  public:
@@ -48,14 +50,16 @@ TEST(Unlock, OnlyZeroIsTrue) {
     v.availability = static_cast<UnlockAvailability>(c.value);
     v.verification = static_cast<UnlockVerificationResult>(c.value);
     EXPECT_EQ(windows_hello_available(v), Result<bool>(c.available)) << c.value;
-    EXPECT_EQ(verify_windows_hello(v), Result<bool>(c.available)) << c.value;
+    EXPECT_EQ(verify_windows_hello(v, kProduct), Result<bool>(c.available)) << c.value;
   }
 }
 
-TEST(Unlock, AsksWithTheUnlockPrompt) {
+TEST(Unlock, AsksWithTheUnlockPromptInTheProductsName) {
   FakeVerifier v;
-  ASSERT_TRUE(verify_windows_hello(v));
-  EXPECT_EQ(v.messages, (std::vector<std::string>{"ZEPRA Control Center entsperren"}));
+  ASSERT_TRUE(verify_windows_hello(v, kProduct));
+  ASSERT_TRUE(verify_windows_hello(v, "Anderes Produkt"));
+  EXPECT_EQ(v.messages, (std::vector<std::string>{"ZEPRA Control Center entsperren",
+                                                  "Anderes Produkt entsperren"}));
 }
 
 TEST(Unlock, VerifierErrorsAreTheCommandsErrors) {
@@ -64,22 +68,23 @@ TEST(Unlock, VerifierErrorsAreTheCommandsErrors) {
   v.availability = fail(text);
   v.verification = fail(text);
   EXPECT_EQ(windows_hello_available(v), Result<bool>(fail("Class not registered (0x80040154)")));
-  EXPECT_EQ(verify_windows_hello(v), Result<bool>(fail("Class not registered (0x80040154)")));
+  EXPECT_EQ(verify_windows_hello(v, kProduct),
+            Result<bool>(fail("Class not registered (0x80040154)")));
 }
 
 TEST(Unlock, AVerifierThatNeverAnswersIsAnError) {
   FakeVerifier v;
   v.drop = true;
   EXPECT_FALSE(windows_hello_available(v));
-  EXPECT_FALSE(verify_windows_hello(v));
+  EXPECT_FALSE(verify_windows_hello(v, kProduct));
 }
 
 TEST(Unlock, ConcurrentVerificationsEachGetTheirOwnAnswer) {
   FakeVerifier v;
   v.hold = true;
   std::optional<Result<bool>> first, second;
-  verify_windows_hello(v, [&](Result<bool> r) { first = r; });
-  verify_windows_hello(v, [&](Result<bool> r) { second = r; });
+  verify_windows_hello(v, kProduct, [&](Result<bool> r) { first = r; });
+  verify_windows_hello(v, kProduct, [&](Result<bool> r) { second = r; });
   // Nothing waited: both calls returned with the dialogs still open.
   ASSERT_EQ(v.held.size(), 2u);
   EXPECT_FALSE(first || second);
@@ -99,7 +104,7 @@ TEST(Unlock, RuntimeErrorText) {
 
 TEST(Unlock, ThisPlatformHasNoDeviceSoBothAnswerFalse) {
   EXPECT_EQ(windows_hello_available(), Result<bool>(false));
-  EXPECT_EQ(verify_windows_hello(), Result<bool>(false));
+  EXPECT_EQ(verify_windows_hello(kProduct), Result<bool>(false));
 }
 
 }  // namespace

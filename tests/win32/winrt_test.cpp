@@ -51,7 +51,7 @@ TEST(UnlockVerifier, ActivationFailureIsTheRuntimeErrorsText) {
     services::platform_unlock_verifier().check_availability(
         [&](Result<services::UnlockAvailability> r) { available.set(std::move(r)); });
     services::platform_unlock_verifier().request_verification(
-        std::string(services::texts::kUnlockPrompt),
+        services::texts::unlock_prompt("ZEPRA Control Center"),
         [&](Result<services::UnlockVerificationResult> r) { verified.set(std::move(r)); });
   });
   worker.join();
