@@ -25,8 +25,9 @@ int run(std::unique_ptr<fw::Backend> backend, std::vector<std::string> args) {
   auto context = build_context_on_config_thread();
   if (!context) return failed_start(context.error());
 
+  const std::string product_name = context->product_name;
   auto app = builder.build(std::move(*context), std::move(backend));
-  if (!app) return failed_start(std::string(texts::kStartFailed) + ": " + app.error());
+  if (!app) return failed_start(texts::start_failed(product_name, app.error()));
   if (!*app) return 0;  // handed over to the running instance
 
   const int code = (*app)->run();

@@ -2,6 +2,7 @@
 
 // Every text the desktop shell shows or answers, in one place.
 
+#include <string>
 #include <string_view>
 
 namespace zepra::shell::texts {
@@ -26,8 +27,9 @@ inline constexpr std::string_view kGameSeparator = " · ";
 inline constexpr std::string_view kPlayers = " Spieler";
 
 // Start-up failures on the standard error stream.
-inline constexpr std::string_view kStartFailed =
-    "ZEPRA Control Center konnte nicht gestartet werden";
+inline std::string start_failed(std::string_view product_name, std::string_view why) {
+  return std::string(product_name) + " konnte nicht gestartet werden: " + std::string(why);
+}
 inline constexpr std::string_view kThreadFailed = "unable to create thread with 8MiB stack";
 inline constexpr std::string_view kConfigFailed =
     "creating the generated application configuration failed unexpectedly";
