@@ -11,6 +11,7 @@
 #include "services/transfers.hpp"
 #include "support/http_client.hpp"
 #include "support/http_status.hpp"
+#include "support/utf8_path.hpp"
 
 namespace zepra::services {
 
@@ -142,7 +143,7 @@ Result<std::string> run_download(fw::App& app, state::DesktopState& state,
   auto downloads = settings.downloads_folder();
   if (!downloads) return fail(texts::kNoDownloadsFolder);
   // The folder is named after the product.
-  const fs::path folder = *downloads / app.context().product_name;
+  const fs::path folder = *downloads / support::path_from_utf8(app.context().product_name);
   if (auto made = on_blocking(app, [&] { return create_folder_with_parents(folder); }); !made) {
     return fail(made.error());
   }

@@ -8,6 +8,7 @@
 #include "services/transfer_file_names.hpp"
 #include "services/transfers.hpp"
 #include "support/os_error.hpp"
+#include "support/utf8_path.hpp"
 #include "support/uuid.hpp"
 
 namespace zepra::services {
@@ -32,7 +33,7 @@ Result<std::vector<PickedFile>> look_at(const std::vector<fs::path>& chosen) {
     if (!S_ISREG(info.st_mode)) continue;
     auto name = local_file_name(path);
     if (!name) return fail(name.error());
-    picked.push_back({.path = path.string(),
+    picked.push_back({.path = support::path_to_utf8(path),
                       .listed = {.id = support::random_uuid_v4(),
                                  .name = std::move(*name),
                                  .size = static_cast<std::uint64_t>(info.st_size)}});

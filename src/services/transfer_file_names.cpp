@@ -7,6 +7,7 @@
 
 #include "services/texts.hpp"
 #include "support/utf8.hpp"
+#include "support/utf8_path.hpp"
 
 namespace zepra::services {
 
@@ -52,7 +53,7 @@ Result<std::string> validate_file_name(std::string_view name) {
 }
 
 Result<std::string> local_file_name(const std::filesystem::path& path) {
-  std::string name = path.filename().string();
+  std::string name = support::path_to_utf8(path.filename());
   if (name.empty() || name == "." || name == ".." || !support::is_valid_utf8(name)) {
     return fail(texts::kInvalidFileName);
   }
@@ -61,15 +62,15 @@ Result<std::string> local_file_name(const std::filesystem::path& path) {
 
 std::filesystem::path download_candidate(const std::filesystem::path& folder, std::string_view name,
                                          std::size_t index) {
-  if (index == 0) return folder / name;
+  if (index == 0) return folder / support::path_from_utf8(name);
   auto [stem, extension] = split_file_name(name);
   if (stem.empty()) stem = texts::kFallbackStem;
   if (index + 1 >= kDownloadCandidateCount) {
-    return folder / (stem + "-" + std::to_string(::getpid()));
+    return folder / support::path_from_utf8(stem + "-" + std::to_string(::getpid()));
   }
   std::string counted = stem + " (" + std::to_string(index + 1) + ")";
   if (extension) counted += "." + *extension;
-  return folder / counted;
+  return folder / support::path_from_utf8(counted);
 }
 
 bool path_is_taken(const std::filesystem::path& path) {
@@ -87,9 +88,10 @@ std::filesystem::path unique_download_path(const std::filesystem::path& folder,
 }
 
 std::filesystem::path part_file_path(const std::filesystem::path& target) {
-  const std::string name = target.filename().string();
+  const std::string name = support::path_to_utf8(target.filename());
   const bool has_extension = split_file_name(name).extension.has_value();
-  return target.parent_path() / (name + (has_extension ? ".part" : ".download.part"));
+  return target.parent_path() /
+         support::path_from_utf8(name + (has_extension ? ".part" : ".download.part"));
 }
 
 }  // namespace zepra::services

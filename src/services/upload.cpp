@@ -12,6 +12,7 @@
 #include "services/upload_body.hpp"
 #include "support/http_client.hpp"
 #include "support/http_status.hpp"
+#include "support/utf8_path.hpp"
 
 namespace zepra::services {
 
@@ -39,11 +40,12 @@ Status upload_file(fw::App& app, state::DesktopState& state, const TransferSetti
                    const std::string& id, const std::string& selection_id, const std::string& url) {
   auto address = validate_transfer_url(url, settings.panel_host, app.context().product_name);
   if (!address) return fail(address.error());
-  const auto path = state.take_selection(selection_id);
-  if (!path) return fail(texts::kSelectionUnknown);
-  auto name = local_file_name(*path);
+  const auto picked = state.take_selection(selection_id);
+  if (!picked) return fail(texts::kSelectionUnknown);
+  const std::filesystem::path path = support::path_from_utf8(*picked);
+  auto name = local_file_name(path);
   if (!name) return fail(name.error());
-  auto file = on_blocking(app, [&] { return TransferFile::open_for_reading(*path); });
+  auto file = on_blocking(app, [&] { return TransferFile::open_for_reading(path); });
   if (!file) return fail(file.error());
   const auto total = on_blocking(app, [&] { return file->size(); });
   if (!total) return fail(total.error());
