@@ -68,7 +68,7 @@ Result<PageCallHead> read_page_call(std::string window, std::string_view message
   const std::string_view name_json = message.substr(doc_end + 1, name_end - doc_end - 1);
   // Before parsing, which would refuse it with a message quoting the name.
   if (!is_well_formed_json_text(name_json)) return fail(texts::kNameNotUnicode);
-  Json name = Json::parse(name_json, nullptr, false);
+  Json name = parse_json_text(name_json);
   if (name.is_discarded() || !name.is_string()) return fail(texts::kMalformedCall);
 
   PageCallHead head;
@@ -90,7 +90,7 @@ Result<Json> read_page_arguments(const std::string& command, std::string_view te
   if (json_values_over(text, kMaxPageArgumentValues)) {
     return fail(texts::too_many_values_message(command, kMaxPageArgumentValues));
   }
-  Json args = Json::parse(text, nullptr, false);
+  Json args = parse_json_text(text);
   if (args.is_discarded()) return fail(texts::args_not_json_message(command));
   return args;
 }

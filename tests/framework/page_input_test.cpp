@@ -149,6 +149,9 @@ TEST(PageInput, MalformedMessagesAreRefusedWithTheirOwnText) {
       {"42", "{}", std::string(texts::kMalformedCall)},        // a name that is no string
       {R"("ping)", "{}", std::string(texts::kMalformedCall)},  // unterminated
       {R"("ping")", "{", texts::args_not_json_message("ping")},
+      // The reader would stop at a NUL byte and take what came before it.
+      {R"("ping")", std::string("{}\0[[[[", 7), texts::args_not_json_message("ping")},
+      {std::string("\"ping\"\0x", 8), "{}", std::string(texts::kMalformedCall)},
   };
   for (const auto& c : cases) {
     auto answer = backend.invoke_text("main", kPanel, c.name_json, c.args).get();

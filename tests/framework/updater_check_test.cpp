@@ -170,6 +170,8 @@ TEST_F(UpdaterCheck, AnUnreadableManifestSaysWhy) {
   const Case cases[] = {
       {"not json", "error decoding response body: invalid JSON at byte 2"},
       {"", "error decoding response body: invalid JSON at byte 1"},
+      {std::string("{}\0{\"version\":", 14),
+       "error decoding response body: invalid JSON at byte 3"},
       {R"(["1.0.17"])", "error decoding response body: expected a JSON object"},
       {"{" + nsis + "}", "error decoding response body: missing field `version`"},
       {R"({"version":17,)" + nsis + "}",

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string command(command_text);
 
   // The text's depth scan and the parsed value's depth agree.
-  const fw::Json parsed = fw::Json::parse(args_text, nullptr, false);
+  const fw::Json parsed = fw::parse_json_text(args_text);
   const bool deep_text =
       zepra::support::json_nests_deeper_than(args_text, static_cast<int>(fw::kMaxJsonDepth));
   if (!parsed.is_discarded()) {

@@ -86,6 +86,9 @@ Result<Json> parse_json(std::string_view body) {
   };
   std::optional<std::string> error;
   Json parsed;
+  if (const std::size_t nul = json_nul_at(body); nul != std::string_view::npos) {
+    return undecodable(std::string(texts::kInvalidJson) + std::to_string(nul + 1));
+  }
   try {
     parsed = Json::parse(body, limit_depth);
   } catch (const Json::parse_error& e) {
