@@ -134,32 +134,28 @@ Result<std::unique_ptr<App>> Builder::build_app(AppContext context,
   } else {
     f.single_instance = unavailable_single_instance();
   }
-  f.autostart = has(FacilityKind::Autostart)
-                    ? b.make_autostart(ctx, autostart_)
-                    : unavailable_autostart(std::string(texts::kFacilityNotRegistered));
-  f.file_dialog = has(FacilityKind::FileDialog)
-                      ? b.make_file_dialog()
-                      : unavailable_file_dialog(std::string(texts::kFacilityNotRegistered));
-  f.notifier = has(FacilityKind::Notifications)
-                   ? b.make_notifier(ctx)
-                   : unavailable_notifier(std::string(texts::kFacilityNotRegistered));
-  f.url_opener = has(FacilityKind::UrlOpener)
-                     ? b.make_url_opener(url_opener_)
-                     : unavailable_url_opener(std::string(texts::kFacilityNotRegistered));
-  f.process = has(FacilityKind::Process)
-                  ? b.make_process_control()
-                  : unavailable_process_control(std::string(texts::kFacilityNotRegistered));
+  const std::string not_registered(texts::kFacilityNotRegistered);
+  f.autostart = has(FacilityKind::Autostart) ? b.make_autostart(ctx, autostart_)
+                                             : unavailable_autostart(not_registered);
+  f.file_dialog = has(FacilityKind::FileDialog) ? b.make_file_dialog()
+                                                : unavailable_file_dialog(not_registered);
+  f.notifier = has(FacilityKind::Notifications) ? b.make_notifier(ctx)
+                                                : unavailable_notifier(not_registered);
+  f.url_opener = has(FacilityKind::UrlOpener) ? b.make_url_opener(url_opener_)
+                                              : unavailable_url_opener(not_registered);
+  f.process = has(FacilityKind::Process) ? b.make_process_control()
+                                         : unavailable_process_control(not_registered);
   f.installer_starter = b.make_installer_starter();
   if (has(FacilityKind::Updater)) {
     App* raw = app.get();
     f.updater = make_updater(
         ctx, *f.installer_starter, [raw](int code) { raw->exit(code); }, updater_);
   } else {
-    f.updater = unavailable_updater(std::string(texts::kFacilityNotRegistered));
+    f.updater = unavailable_updater(not_registered);
   }
   f.global_shortcut = has(FacilityKind::GlobalShortcut)
                           ? std::make_unique<ContainedShortcuts>(b.make_global_shortcut())
-                          : unavailable_global_shortcut(std::string(texts::kFacilityNotRegistered));
+                          : unavailable_global_shortcut(not_registered);
 
   auto acquired = f.single_instance->acquire(app->args(), current_dir());
   app->install_facilities(std::move(f));

@@ -51,6 +51,4 @@ struct Invocation {
   Responder responder;
 };
 
-// The framework's wording for argument failures.
-
 }  // namespace zepra::fw

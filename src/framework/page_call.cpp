@@ -26,24 +26,11 @@ bool read_document(std::string_view digits, std::uint64_t& out) {
 // separators and openings outside strings; a scan before parsing.
 bool json_values_over(std::string_view text, std::size_t limit) {
   std::size_t count = 1;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-    } else if (c == ',' || c == ':' || c == '[' || c == '{') {
-      if (++count > limit) return true;
-    }
-  }
-  return false;
+  support::scan_json_structure(text, [&](char c, int) {
+    if (c == ',' || c == ':' || c == '[' || c == '{') ++count;
+    return count <= limit;
+  });
+  return count > limit;
 }
 
 }  // namespace

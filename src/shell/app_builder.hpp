@@ -10,7 +10,7 @@
 
 namespace zepra::shell {
 
-// The application as the program assembles it: one state::DesktopState, the eight
+// The application as the program assembles it: one DesktopState, the eight
 // facilities in their order, the command, setup and window-event hooks. A
 // null clock means the system clock.
 fw::Builder make_builder(std::vector<std::string> args, std::shared_ptr<fw::Clock> clock = nullptr);

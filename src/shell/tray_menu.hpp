@@ -28,7 +28,7 @@ inline constexpr std::string_view kGamePrefix = "game:";
 
 inline constexpr std::size_t kTrayGameLimit = 12;
 
-// What one refresh shows, copied out of state::DesktopState member by member.
+// What one refresh shows, copied out of DesktopState member by member.
 struct TraySnapshot {
   bool healthy = false;
   std::vector<state::GameEntry> games;
@@ -44,7 +44,7 @@ bool is_running_state(std::string_view state);
 fw::Menu initial_tray_menu();
 fw::Menu build_tray_menu(const TraySnapshot& snapshot);
 
-// Rebuilds the whole tray menu from state::DesktopState and the launch-at-login
+// Rebuilds the whole tray menu from DesktopState and the launch-at-login
 // state, sets it on "main-tray" and sets the tooltip. Safe from any thread.
 Status refresh_tray_menu(fw::App& app);
 
